@@ -22,6 +22,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, ListenerKe
     entry->key = key;
     entry->fn = std::move(fn);
     listeners_.push_back(entry);
+    listenerAdded(type);
     return entry->id;
 }
 

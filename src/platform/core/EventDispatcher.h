@@ -87,6 +87,8 @@ public:
     }
 
 protected:
+    // Told after a new listener is added (display objects use it for enterFrame).
+    virtual void listenerAdded(const std::string& type) {}
     // Runs this object's listeners for the event, as its current target.
     void invokeListeners(Event& event);
     static void setTarget(Event& e, EventDispatcher* t) { e.target_ = t; }

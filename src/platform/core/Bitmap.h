@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/core/DisplayObject.h"
+#include "platform/core/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+// Pixels: premultiplied ARGB32 in a cairo image surface. Colours given and read as 0xAARRGGBB
+// (not premultiplied).
+class BitmapData {
+public:
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0x00000000);
+    // Takes ownership of an image surface (decoders hand pictures over this way).
+    static std::shared_ptr<BitmapData> adopt(cairo_surface_t* surface, bool transparent = true);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+    // Frees the pixels; a freed picture draws nothing and its operations do nothing.
+    void dispose();
+    bool disposed() const { return surface_ == nullptr; }
+    cairo_surface_t* surface() const { return surface_; }
+    std::size_t byteSize() const;
+
+    std::uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, std::uint32_t argb);
+    void fillRect(const Rectangle& r, std::uint32_t argb);
+    // Replaces the destination pixels with the source rectangle's.
+    void copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest);
+    // Draws a display subtree (its own content and children, not its own transform) through m.
+    void draw(DisplayObject& source, const Matrix& m = {}, std::optional<Rectangle> clip = std::nullopt);
+    void draw(const BitmapData& source, const Matrix& m = {}, bool smoothing = true);
+
+    enum Channel : unsigned { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
+    // Fractal Perlin noise. baseX/baseY: the feature size in pixels; stitch makes it tile;
+    // fractal sums signed octaves (smooth clouds), otherwise turbulence (absolute values).
+    // Unlisted channels keep 0 (alpha 255 when not written); grayScale writes one value to RGB.
+    void perlinNoise(double baseX, double baseY, int octaves, int seed, bool stitch, bool fractal,
+                     unsigned channels = Red | Green | Blue, bool grayScale = false);
+
+    // Something drew into the surface directly: flush cairo's view of it.
+    void markDirty();
+    std::uint64_t revision() const { return revision_; }
+
+private:
+    BitmapData() = default;
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    cairo_surface_t* surface_ = nullptr;
+    std::uint64_t revision_ = 0;
+};
+
+enum class PixelSnapping { Never, Auto, Always };
+
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, PixelSnapping snapping = PixelSnapping::Auto,
+                    bool smoothing = false);
+    std::shared_ptr<BitmapData> bitmapData() const { return data_; }
+    void setBitmapData(std::shared_ptr<BitmapData> d);
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool s);
+    PixelSnapping pixelSnapping() const { return snapping_; }
+    void setPixelSnapping(PixelSnapping s);
+
+    Rectangle contentBounds() const override;
+    void drawContent(RenderContext& ctx) override;
+
+private:
+    std::shared_ptr<BitmapData> data_;
+    PixelSnapping snapping_;
+    bool smoothing_;
+    int width_ = 0, height_ = 0;  // kept after the pixels are freed so layouts hold
+};
+
+// A picture stretched by nine-slice scaling: scaling this sprite keeps the corners at their
+// size, stretches the edges one way and the centre both ways. grid is the centre slice in the
+// picture's pixels. Children, if any, scale as usual.
+class NineSlice : public Sprite {
+public:
+    NineSlice(std::shared_ptr<BitmapData> data, Rectangle grid, bool smoothing = true);
+    std::shared_ptr<BitmapData> bitmapData() const { return data_; }
+    Rectangle grid() const { return grid_; }
+
+    Rectangle contentBounds() const override;
+    bool hitContent(Point local) const override { return contentBounds().contains(local.x, local.y); }
+    void drawContent(RenderContext& ctx) override;
+
+private:
+    std::shared_ptr<BitmapData> data_;
+    Rectangle grid_;
+    bool smoothing_;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Bitmap.h"
+#include "platform/core/DisplayObject.h"
+
+namespace platform {
+
+// The root of the display tree: the screen in pixels, the pointer, and the frame picture.
+// Pointer input reaches it from the backend (or a test) and is turned into mouseDown, mouseUp,
+// click, rollOver/rollOut and mouseMove on the topmost object under the pointer.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int width, int height);
+    ~Stage() override;
+
+    // The stage of this run (the last one made).
+    static Stage* current();
+    static std::shared_ptr<Stage> create(int width, int height);
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    unsigned color() const { return color_; }
+    void setColor(unsigned rgb) { color_ = rgb; }
+    int frameRate() const;
+    void setFrameRate(int fps);
+
+    double mouseX() const { return mouseX_; }
+    double mouseY() const { return mouseY_; }
+    bool mouseIsDown() const { return pressed_; }
+
+    // Pointer input, handled at once.
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    // Queued: handled in the next frame's input phase, in order (backends and scripts).
+    enum class PointerKind { Down, Move, Up };
+    void queuePointer(PointerKind kind, double x, double y);
+
+    // The topmost interactive object under a stage point (the stage itself when nothing else).
+    DisplayObject* hitTarget(double x, double y);
+    bool wantsHandCursor() const { return handCursor_; }
+
+    // Draws the whole tree into the frame picture and returns it.
+    BitmapData& render();
+    std::shared_ptr<BitmapData> frame() const { return frame_; }
+
+    // Drag support for Sprite::startDrag.
+    void beginDrag(Sprite* s, bool lockCenter, std::optional<Rectangle> bounds);
+    void endDrag(Sprite* s);
+
+private:
+    void updateRollOver(DisplayObject* target);
+    void dispatchMouse(DisplayObject* target, const char* type, bool bubbles);
+    void updateDrag();
+    void processQueue(double);
+
+    int width_, height_;
+    unsigned color_ = 0x000000;
+    double mouseX_ = 0, mouseY_ = 0;
+    bool pressed_ = false;
+    bool handCursor_ = false;
+    std::weak_ptr<DisplayObject> downTarget_;
+    std::vector<std::weak_ptr<DisplayObject>> overChain_;  // root first
+    struct Drag {
+        std::weak_ptr<DisplayObject> sprite;
+        bool lockCenter = false;
+        std::optional<Rectangle> bounds;
+        Point grab;  // the grabbed point in the sprite's parent space, relative to its position
+    };
+    std::optional<Drag> drag_;
+    struct Queued {
+        PointerKind kind;
+        double x, y;
+    };
+    std::vector<Queued> queue_;
+    std::uint64_t inputTicker_ = 0;
+    std::shared_ptr<BitmapData> frame_;
+};
+
+// The application as the phone sees it: lifecycle events ("activate", "deactivate",
+// "exiting"), the Back key as a "keyDown" KeyboardEvent whose default action (leaving the app)
+// a listener can cancel with preventDefault(), keeping the screen awake, and leaving.
+class NativeApplication : public EventDispatcher {
+public:
+    static NativeApplication& instance();
+
+    void activate();
+    void deactivate();
+    bool active() const { return active_; }
+    // Sends the key; returns true when no listener cancelled its default action.
+    bool keyDown(int keyCode);
+    // Closing the window: "exiting", then leave.
+    void exiting();
+    void exit();
+    bool exitRequested() const { return exitRequested_; }
+    void clearExitRequest() { exitRequested_ = false; }
+
+    bool keepAwake() const { return keepAwake_; }
+    void setKeepAwake(bool v);
+    std::function<void(bool)> onKeepAwakeChanged;
+
+private:
+    NativeApplication() = default;
+    bool active_ = true;
+    bool exitRequested_ = false;
+    bool keepAwake_ = false;
+};
+
+}  // namespace platform
