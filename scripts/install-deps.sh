@@ -8,7 +8,7 @@ pkgs=(
   librlottie-dev
   libcurl4-openssl-dev
   libpugixml-dev nlohmann-json3-dev
-  libssl-dev uuid-dev
+  libssl-dev uuid-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libsqlite3-dev
   fonts-beteckna fonts-bebas-neue

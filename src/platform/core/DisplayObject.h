@@ -50,11 +50,12 @@ public:
     void setAlpha(double v);
     void setVisible(bool v);
 
-    // Shown size: the bounds in the parent's space. Setting one scales to that size.
-    double width() const;
-    double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    // Shown size: the bounds in the parent's space. Setting one scales to that size (a text
+    // field resizes its box instead).
+    virtual double width() const;
+    virtual double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // Bounds of this object and its children in the space of targetSpace (own space for null).
     Rectangle getBounds(const DisplayObject* targetSpace = nullptr) const;
