@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/Bitmap.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Stage.h"
+
+using namespace platform;
+
+namespace {
+std::shared_ptr<Sprite> box(const std::string& name, double x, double y, double w, double h, double alpha = 1) {
+    auto s = make<Sprite>();
+    s->setName(name);
+    s->graphics().beginFill(0x336699, alpha);
+    s->graphics().drawRect(0, 0, w, h);
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+std::string targetName(Stage& stage, double x, double y) {
+    DisplayObject* t = stage.hitTarget(x, y);
+    return t == &stage ? "stage" : t->name();
+}
+
+// Channel distance of two 0xAARRGGBB colours.
+int colourDistance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int s = 0; s < 32; s += 8) d = std::max(d, std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)));
+    return d;
+}
+}  // namespace
+
+TEST(HitTest, Table) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> build;
+        double x, y;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"alpha-0 fill still takes touches", [](Stage& s) { s.addChild(box("blocker", 0, 0, 50, 50, 0)); }, 10, 10,
+         "blocker"},
+        {"outside every shape is the stage", [](Stage& s) { s.addChild(box("a", 0, 0, 50, 50)); }, 60, 60, "stage"},
+        {"topmost wins",
+         [](Stage& s) {
+             s.addChild(box("under", 0, 0, 50, 50));
+             s.addChild(box("over", 20, 20, 50, 50));
+         },
+         30, 30, "over"},
+        {"invisible is passed over",
+         [](Stage& s) {
+             s.addChild(box("under", 0, 0, 50, 50));
+             s.addChild(box("hidden", 0, 0, 50, 50))->setVisible(false);
+         },
+         10, 10, "under"},
+        {"mouseEnabled=false lets the touch fall through",
+         [](Stage& s) {
+             s.addChild(box("under", 0, 0, 50, 50));
+             auto glass = box("glass", 0, 0, 50, 50);
+             glass->setMouseEnabled(false);
+             s.addChild(glass);
+         },
+         10, 10, "under"},
+        {"mouseChildren=false makes the container the target",
+         [](Stage& s) {
+             auto button = make<Sprite>();
+             button->setName("button");
+             button->addChild(box("label", 0, 0, 50, 20));
+             button->setMouseChildren(false);
+             s.addChild(button);
+         },
+         10, 10, "button"},
+        {"a shape's hit goes to its container",
+         [](Stage& s) {
+             auto holder = make<Sprite>();
+             holder->setName("holder");
+             auto shape = make<Shape>();
+             shape->graphics().beginFill(0);
+             shape->graphics().drawCircle(25, 25, 20);
+             holder->addChild(shape);
+             s.addChild(holder);
+         },
+         25, 25, "holder"},
+        {"a mask clips hit testing",
+         [](Stage& s) {
+             auto row = box("row", 0, 0, 100, 100);
+             auto mask = make<Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 100, 40);
+             s.addChild(mask);
+             row->setMask(mask);
+             s.addChild(row);
+         },
+         10, 60, "stage"},
+        {"inside the mask still hits",
+         [](Stage& s) {
+             auto row = box("row", 0, 0, 100, 100);
+             auto mask = make<Shape>();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 100, 40);
+             s.addChild(mask);
+             row->setMask(mask);
+             s.addChild(row);
+         },
+         10, 20, "row"},
+        {"the ring's hole takes no touch",
+         [](Stage& s) {
+             auto ring = make<Sprite>();
+             ring->setName("ring");
+             ring->graphics().beginFill(0);
+             ring->graphics().drawCircle(50, 50, 40);
+             ring->graphics().drawCircle(50, 50, 20);
+             s.addChild(ring);
+         },
+         50, 50, "stage"},
+        {"scale 0 takes no touch",
+         [](Stage& s) { s.addChild(box("flat", 0, 0, 50, 50))->setScaleX(0); }, 0, 10, "stage"},
+        {"rotated and scaled child is hit where it is drawn",
+         [](Stage& s) {
+             auto b = box("turned", 50, 50, 20, 10);
+             b->setRotation(90);
+             b->setScaleX(2);
+             s.addChild(b);
+         },
+         45, 70, "turned"},
+    };
+    for (auto& c : cases) {
+        auto stage = Stage::create(200, 200);
+        c.build(*stage);
+        EXPECT_EQ(targetName(*stage, c.x, c.y), c.expected) << c.what;
+    }
+}
+
+TEST(Geometry, BoundsSizeSettersAndPointConversion) {
+    auto stage = Stage::create(200, 200);
+    auto outer = make<Sprite>();
+    outer->setX(10);
+    outer->setScaleX(2);
+    auto inner = box("inner", 5, 5, 20, 10);
+    inner->setVisible(false);  // invisible children still count in bounds
+    outer->addChild(inner);
+    stage->addChild(outer);
+    EXPECT_EQ(outer->getBounds(outer.get()), (Rectangle{5, 5, 20, 10}));
+    EXPECT_EQ(outer->getBounds(stage.get()), (Rectangle{20, 5, 40, 10}));
+    EXPECT_DOUBLE_EQ(outer->width(), 40);
+    outer->setWidth(80);
+    EXPECT_DOUBLE_EQ(outer->scaleX(), 4);
+    outer->setScaleX(-4);
+    outer->setWidth(40);
+    EXPECT_DOUBLE_EQ(outer->scaleX(), -2);  // keeps the mirror
+    Point g = inner->localToGlobal({0, 0});
+    EXPECT_DOUBLE_EQ(g.x, 10 - 10);
+    Point back = inner->globalToLocal(g);
+    EXPECT_NEAR(back.x, 0, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+}
+
+TEST(Drawing, MaskClipsAndMirroringFlips) {
+    auto stage = Stage::create(100, 100);
+    auto pic = std::make_shared<BitmapData>(40, 20, true, 0xffff0000);
+    pic->fillRect({20, 0, 20, 20}, 0xff0000ff);  // left half red, right half blue
+    auto bmp = make<Bitmap>(pic);
+    bmp->setScaleX(-1);
+    bmp->setX(40);  // mirrored in place: blue now on the left
+    stage->addChild(bmp);
+    auto mask = make<Shape>();
+    mask->graphics().beginFill(0, 0);  // a mask's own alpha doesn't matter
+    mask->graphics().drawRect(0, 0, 30, 20);
+    stage->addChild(mask);
+    bmp->setMask(mask);
+    auto& frame = stage->render();
+    EXPECT_LE(colourDistance(frame.getPixel32(5, 10), 0xff0000ff), 2);
+    EXPECT_LE(colourDistance(frame.getPixel32(25, 10), 0xffff0000), 2);
+    EXPECT_LE(colourDistance(frame.getPixel32(35, 10), 0xff000000), 2);  // outside the mask: stage colour
+}
+
+TEST(Drawing, NineSliceKeepsCornersAtScalesBelowAndAboveOne) {
+    // A 30x30 picture: 10-pixel green corners, a red centre.
+    auto pic = std::make_shared<BitmapData>(30, 30, true, 0xffff0000);
+    for (auto [x, y] : {std::pair{0, 0}, {20, 0}, {0, 20}, {20, 20}}) pic->fillRect({double(x), double(y), 10, 10}, 0xff00ff00);
+    for (double target : {20.0, 200.0}) {
+        auto stage = Stage::create(220, 220);
+        auto panel = make<NineSlice>(pic, Rectangle{10, 10, 10, 10});
+        stage->addChild(panel);
+        panel->setWidth(target);
+        panel->setHeight(target);
+        EXPECT_DOUBLE_EQ(panel->width(), target);
+        auto& f = stage->render();
+        if (target > 30) {
+            // Corners stay 10 pixels: green just inside the corner, red just past it.
+            EXPECT_LE(colourDistance(f.getPixel32(8, 8), 0xff00ff00), 2) << target;
+            EXPECT_LE(colourDistance(f.getPixel32(12, 12), 0xffff0000), 2) << target;
+            EXPECT_LE(colourDistance(f.getPixel32(int(target) - 3, int(target) - 3), 0xff00ff00), 2) << target;
+            EXPECT_LE(colourDistance(f.getPixel32(int(target) - 12, int(target) - 12), 0xffff0000), 2) << target;
+        } else {
+            // Smaller than its corners: they shrink together and fill it, no centre left.
+            EXPECT_LE(colourDistance(f.getPixel32(5, 5), 0xff00ff00), 2) << target;
+            EXPECT_LE(colourDistance(f.getPixel32(14, 14), 0xff00ff00), 2) << target;
+            EXPECT_LE(colourDistance(f.getPixel32(25, 25), 0xff000000), 2) << target;
+        }
+    }
+}
+
+TEST(Drawing, BrokenTransformsAreSkippedWithoutBreakingTheFrame) {
+    auto stage = Stage::create(50, 50);
+    auto nanBox = box("nan", 0, 0, 50, 50);
+    nanBox->setX(std::numeric_limits<double>::quiet_NaN());
+    stage->addChild(nanBox);
+    auto flat = box("flat", 0, 0, 50, 50);
+    flat->setScaleY(0);
+    stage->addChild(flat);
+    auto infinite = box("inf", 0, 0, 50, 50);
+    infinite->setScaleX(std::numeric_limits<double>::infinity());
+    stage->addChild(infinite);
+    auto fine = make<Sprite>();
+    fine->graphics().beginFill(0x00ff00);
+    fine->graphics().drawRect(10, 10, 10, 10);
+    stage->addChild(fine);
+    auto& f = stage->render();
+    EXPECT_LE(colourDistance(f.getPixel32(15, 15), 0xff00ff00), 2);
+    EXPECT_LE(colourDistance(f.getPixel32(40, 40), 0xff000000), 2);
+}
+
+TEST(Drawing, TranslucentContainerIsComposedAsOneLayer) {
+    auto stage = Stage::create(40, 20);
+    stage->setColor(0xffffff);
+    auto group = make<Sprite>();
+    group->addChild(box("a", 0, 0, 20, 20));
+    group->addChild(box("b", 10, 0, 20, 20));
+    group->setAlpha(0.5);
+    stage->addChild(group);
+    auto& f = stage->render();
+    // The overlap is no darker than either square alone.
+    EXPECT_LE(colourDistance(f.getPixel32(15, 10), f.getPixel32(5, 10)), 2);
+    EXPECT_GT(colourDistance(f.getPixel32(5, 10), 0xffffffff), 40);
+}
+
+TEST(BitmapData, CopyDrawFillAndFree) {
+    auto src = std::make_shared<BitmapData>(10, 10, true, 0x80ff0000);
+    auto dst = std::make_shared<BitmapData>(10, 10, true, 0xff00ff00);
+    dst->copyPixels(*src, {0, 0, 5, 5}, {5, 5});
+    EXPECT_LE(colourDistance(dst->getPixel32(7, 7), 0x80ff0000), 2);  // replaced, not blended
+    EXPECT_EQ(dst->getPixel32(2, 2), 0xff00ff00u);
+
+    // Drawing a subtree through a mirroring matrix.
+    auto s = make<Sprite>();
+    s->setX(999);  // the source's own position is not used
+    s->graphics().beginFill(0x0000ff);
+    s->graphics().drawRect(0, 0, 3, 10);
+    auto snap = std::make_shared<BitmapData>(10, 10);
+    snap->draw(*s, Matrix{-1, 0, 0, 1, 10, 0});
+    EXPECT_EQ(snap->getPixel32(8, 5), 0xff0000ffu);
+    EXPECT_EQ(snap->getPixel32(1, 5), 0x00000000u);
+
+    auto stage = Stage::create(10, 10);
+    stage->addChild(make<Bitmap>(snap));
+    snap->dispose();
+    EXPECT_TRUE(snap->disposed());
+    snap->fillRect({0, 0, 10, 10}, 0xffffffff);  // does nothing
+    EXPECT_EQ(stage->render().getPixel32(8, 5), 0xff000000u);
+}
+
+TEST(BitmapData, PerlinNoiseIsSeededWritesOnlyChosenChannelsAndStitches) {
+    BitmapData a(64, 64, true), b(64, 64, true), c(64, 64, true);
+    a.perlinNoise(16, 16, 3, 7, true, true, BitmapData::Green);
+    b.perlinNoise(16, 16, 3, 7, true, true, BitmapData::Green);
+    c.perlinNoise(16, 16, 3, 8, true, true, BitmapData::Green);
+    int differs = 0, minG = 255, maxG = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint32_t p = a.getPixel32(x, y);
+            ASSERT_EQ(p, b.getPixel32(x, y));
+            ASSERT_EQ(p & 0xffff00ffu, 0xff000000u);  // only green written, opaque
+            int g = (p >> 8) & 0xff;
+            minG = std::min(minG, g);
+            maxG = std::max(maxG, g);
+            if (p != c.getPixel32(x, y)) ++differs;
+        }
+    EXPECT_GT(differs, 64 * 64 / 2);
+    EXPECT_GT(maxG - minG, 60);
+    // Stitched: the left column continues from the right one as smoothly as neighbours do.
+    int seam = 0, inner = 0;
+    for (int y = 0; y < 64; ++y) {
+        seam = std::max(seam, colourDistance(a.getPixel32(0, y), a.getPixel32(63, y)));
+        inner = std::max(inner, colourDistance(a.getPixel32(31, y), a.getPixel32(32, y)));
+    }
+    EXPECT_LE(seam, inner + 12);
+}
+
+TEST(Drawing, CachedAsBitmapRedrawsOnlyWhenItsContentChanges) {
+    auto stage = Stage::create(40, 40);
+    auto piece = box("piece", 0, 0, 10, 10);
+    piece->setCacheAsBitmap(true);
+    stage->addChild(piece);
+    stage->render();
+    auto* first = piece->bitmapCache().get();
+    ASSERT_NE(first, nullptr);
+    auto* surface = first->surface;
+    piece->setX(20);  // moving it reuses the picture
+    auto& f = stage->render();
+    EXPECT_EQ(piece->bitmapCache()->surface, surface);
+    EXPECT_LE(colourDistance(f.getPixel32(25, 5), 0xff336699), 2);
+    piece->graphics().clear();
+    piece->graphics().beginFill(0xff0000);
+    piece->graphics().drawRect(0, 0, 10, 10);
+    EXPECT_LE(colourDistance(stage->render().getPixel32(25, 5), 0xffff0000), 2);
+}
