@@ -1,0 +1,36 @@
+#include "platform/io/Json.h"
+
+namespace platform {
+
+std::optional<nlohmann::json> parseJson(std::string_view text) {
+    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::string jsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+const nlohmann::json* jsonMember(const nlohmann::json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+double jsonNumber(const nlohmann::json& object, std::string_view key, double fallback) {
+    auto* member = jsonMember(object, key);
+    return member && member->is_number() ? member->get<double>() : fallback;
+}
+
+std::string jsonString(const nlohmann::json& object, std::string_view key, std::string fallback) {
+    auto* member = jsonMember(object, key);
+    return member && member->is_string() ? member->get<std::string>() : std::move(fallback);
+}
+
+bool jsonBool(const nlohmann::json& object, std::string_view key, bool fallback) {
+    auto* member = jsonMember(object, key);
+    return member && member->is_boolean() ? member->get<bool>() : fallback;
+}
+
+}  // namespace platform
