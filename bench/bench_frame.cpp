@@ -32,14 +32,16 @@ std::shared_ptr<BitmapData> picture(int w, int h, int seed, bool transparent) {
     return d;
 }
 
-std::shared_ptr<Stage> buildFrame() {
+enum Part { Background = 1, Pictures = 2, Texts = 4, Panels = 8, Masked = 16, All = 31 };
+
+std::shared_ptr<Stage> buildFrame(int parts) {
     Fonts::registerFont("/usr/share/fonts/truetype/beteckna/BetecknaGS.ttf", "Futura Medium");
     Fonts::registerFont("/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf", "Impact");
     auto stage = Stage::create(1080, 1920);
-    stage->addChild(make<Bitmap>(picture(1080, 1920, 1, false), PixelSnapping::Auto, true));
+    if (parts & Background) stage->addChild(make<Bitmap>(picture(1080, 1920, 1, false), PixelSnapping::Auto, true));
 
     auto icon = picture(120, 120, 2, true);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 60 && (parts & Pictures); ++i) {
         auto b = make<Bitmap>(icon, PixelSnapping::Never, true);
         b->setX(13.37 + (i % 6) * 170.25);
         b->setY(101.5 + (i / 6) * 171.75);
@@ -49,7 +51,7 @@ std::shared_ptr<Stage> buildFrame() {
     }
 
     auto panelPic = picture(90, 90, 3, true);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10 && (parts & Panels); ++i) {
         auto p = make<NineSlice>(panelPic, Rectangle{30, 30, 30, 30});
         p->setX(40 + (i % 2) * 520);
         p->setY(200 + (i / 2) * 330);
@@ -58,7 +60,7 @@ std::shared_ptr<Stage> buildFrame() {
         stage->addChild(p);
     }
 
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20 && (parts & Texts); ++i) {
         auto t = make<TextField>();
         TextFormat f;
         f.font = i % 2 ? "Impact" : "Futura Medium";
@@ -87,19 +89,30 @@ std::shared_ptr<Stage> buildFrame() {
     picArea->setY(1200);
     picArea->addChild(mask);
     picArea->setMask(mask);
-    stage->addChild(picArea);
+    if (parts & Masked) stage->addChild(picArea);
     return stage;
 }
 }  // namespace
 
 static void BM_PhoneFrame(benchmark::State& state) {
-    auto stage = buildFrame();
+    auto stage = buildFrame(static_cast<int>(state.range(0)));
     stage->render();
     for (auto _ : state) {
         auto& frame = stage->render();
         benchmark::DoNotOptimize(frame.surface());
     }
 }
-BENCHMARK(BM_PhoneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The whole frame, then each part alone to see where the time goes.
+BENCHMARK(BM_PhoneFrame)
+    ->ArgName("parts")
+    ->Arg(All)
+    ->Arg(Background)
+    ->Arg(Pictures)
+    ->Arg(Texts)
+    ->Arg(Panels)
+    ->Arg(Masked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

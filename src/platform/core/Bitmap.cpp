@@ -256,6 +256,7 @@ Bitmap::Bitmap(std::shared_ptr<BitmapData> data, PixelSnapping snapping, bool sm
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> d) {
     data_ = std::move(d);
+    cache_.clear();
     width_ = data_ ? data_->width() : 0;
     height_ = data_ ? data_->height() : 0;
     invalidate();
@@ -291,20 +292,47 @@ void Bitmap::drawContent(RenderContext& ctx) {
         cairo_fill(cr);
         return;
     }
+    // Unscaled on whole pixels is already a plain copy; anything filtered is worth keeping.
+    bool exact = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
+    std::uint64_t revision = (data_->revision() << 1) | (smoothing_ ? 1 : 0);
+    if (!exact && cache_.paint(cr, contentBounds(), ctx.alpha, revision,
+                               [&](cairo_t* c) { drawPicture(c, 1.0, axis); }))
+        return;
+    drawPicture(cr, ctx.alpha, axis);
+}
+
+void Bitmap::drawPicture(cairo_t* cr, double alpha, bool axis) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_save(cr);
     cairo_set_source_surface(cr, data_->surface(), 0, 0);
-    // Unscaled and on whole pixels needs no filtering: nearest is exact and fastest.
+    bool unscaled = axis && std::fabs(std::fabs(m.xx) - 1) < 1e-3 && std::fabs(std::fabs(m.yy) - 1) < 1e-3;
     bool exact = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              smoothing_ && !exact ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, width_, height_);
-    if (ctx.alpha < 1) {
+    if (axis) {
+        // Unrotated: cover whole device pixels. A pixel-aligned box composites on pixman's fast
+        // paths, where an antialiased edge would need a coverage mask.
+        double x1 = m.x0, x2 = m.x0 + m.xx * width_, y1 = m.y0, y2 = m.y0 + m.yy * height_;
+        double l = std::round(std::min(x1, x2)), r = std::round(std::max(x1, x2));
+        double t = std::round(std::min(y1, y2)), b = std::round(std::max(y1, y2));
+        if (r <= l || b <= t) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, l, t, r - l, b - t);
+    } else {
+        cairo_rectangle(cr, 0, 0, width_, height_);
+    }
+    if (alpha < 1) {
         cairo_clip(cr);
-        cairo_paint_with_alpha(cr, ctx.alpha);
-        cairo_reset_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
     } else {
         cairo_fill(cr);
     }
+    cairo_restore(cr);
 }
 
 // ---- NineSlice
@@ -325,11 +353,17 @@ Rectangle NineSlice::contentBounds() const {
 }
 
 void NineSlice::drawContent(RenderContext& ctx) {
-    if (!data_ || data_->disposed()) return;
-    cairo_t* cr = ctx.cr;
+    if (data_ && !data_->disposed() && scaleX() != 0 && scaleY() != 0) {
+        bool cached = !ctx.asMask && cache_.paint(ctx.cr, contentBounds(), ctx.alpha, data_->revision(),
+                                                  [&](cairo_t* c) { drawSlices(c, 1.0); });
+        if (!cached) drawSlices(ctx.cr, ctx.asMask ? 1.0 : ctx.alpha);
+    }
+    Sprite::drawContent(ctx);
+}
+
+void NineSlice::drawSlices(cairo_t* cr, double alpha) {
     double W = data_->width(), H = data_->height();
     double sx = scaleX(), sy = scaleY();
-    if (sx == 0 || sy == 0) return;
     // Draw in a space without the size of this sprite's own scale (its mirroring stays), so the
     // corners keep their size.
     cairo_save(cr);
@@ -343,12 +377,13 @@ void NineSlice::drawContent(RenderContext& ctx) {
     double srcY[4] = {0, grid_.y, grid_.bottom(), H};
     double dstX[4] = {0, cl * kx, tw - cr_ * kx, tw};
     double dstY[4] = {0, ct * ky, th - cb * ky, th};
-    // Snap inner edges to whole device pixels so neighbouring slices meet without a seam.
+    // Snap the slice edges to whole device pixels: neighbouring slices meet without a seam and
+    // every clip is a plain pixel rectangle, which is far cheaper than an antialiased one.
     cairo_matrix_t dm;
     cairo_get_matrix(cr, &dm);
     bool axis = std::fabs(dm.xy) < 1e-9 && std::fabs(dm.yx) < 1e-9 && dm.xx != 0 && dm.yy != 0;
     if (axis)
-        for (int i = 1; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             dstX[i] = (std::round(dm.xx * dstX[i] + dm.x0) - dm.x0) / dm.xx;
             dstY[i] = (std::round(dm.yy * dstY[i] + dm.y0) - dm.y0) / dm.yy;
         }
@@ -368,13 +403,12 @@ void NineSlice::drawContent(RenderContext& ctx) {
             cairo_set_source_surface(cr, sub, srcX[c], srcY[r]);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-            if (ctx.asMask || ctx.alpha >= 1) cairo_paint(cr);
-            else cairo_paint_with_alpha(cr, ctx.alpha);
+            if (alpha >= 1) cairo_paint(cr);
+            else cairo_paint_with_alpha(cr, alpha);
             cairo_surface_destroy(sub);
             cairo_restore(cr);
         }
     cairo_restore(cr);
-    Sprite::drawContent(ctx);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/DeviceCache.h"
 #include "platform/core/DisplayObject.h"
 #include "platform/core/Geometry.h"
 
@@ -77,10 +78,13 @@ public:
     void drawContent(RenderContext& ctx) override;
 
 private:
+    void drawPicture(cairo_t* cr, double alpha, bool axis);
+
     std::shared_ptr<BitmapData> data_;
     PixelSnapping snapping_;
     bool smoothing_;
     int width_ = 0, height_ = 0;  // kept after the pixels are freed so layouts hold
+    DeviceCache cache_;
 };
 
 // A picture stretched by nine-slice scaling: scaling this sprite keeps the corners at their
@@ -97,9 +101,12 @@ public:
     void drawContent(RenderContext& ctx) override;
 
 private:
+    void drawSlices(cairo_t* cr, double alpha);
+
     std::shared_ptr<BitmapData> data_;
     Rectangle grid_;
     bool smoothing_;
+    DeviceCache cache_;
 };
 
 }  // namespace platform

@@ -217,13 +217,28 @@ void Stage::updateDrag() {
     s->setY(ny);
 }
 
+bool Stage::coveredByOpaqueBackdrop() const {
+    // The game lays a full-screen opaque picture under everything: clearing first would be wasted.
+    if (children().empty() || alpha() < 1) return false;
+    auto* b = dynamic_cast<const Bitmap*>(children().front().get());
+    if (!b || !b->visible() || b->alpha() < 1 || b->mask() || b->isMask() || b->cacheAsBitmap()) return false;
+    auto data = b->bitmapData();
+    if (!data || data->disposed() || data->transparent()) return false;
+    Matrix m = localMatrix() * b->localMatrix();
+    if (!m.isAxisAligned()) return false;
+    Rectangle r = m.applyToRect(b->contentBounds());
+    return r.x <= 0 && r.y <= 0 && r.right() >= width_ && r.bottom() >= height_;
+}
+
 BitmapData& Stage::render() {
     if (!frame_ || frame_->width() != width_ || frame_->height() != height_)
         frame_ = std::make_shared<BitmapData>(width_, height_, false);
     cairo_t* cr = cairo_create(frame_->surface());
-    Rgba c = Rgba::fromRgb(color_);
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    cairo_paint(cr);
+    if (!coveredByOpaqueBackdrop()) {
+        Rgba c = Rgba::fromRgb(color_);
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_paint(cr);
+    }
     auto& kids = children();
     for (std::size_t i = 0; i < kids.size(); ++i) renderNode(cr, *kids[i], localMatrix(), alpha());
     cairo_destroy(cr);

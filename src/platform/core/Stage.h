@@ -56,6 +56,7 @@ private:
     void dispatchMouse(DisplayObject* target, const char* type, bool bubbles);
     void updateDrag();
     void processQueue(double);
+    bool coveredByOpaqueBackdrop() const;
 
     int width_, height_;
     unsigned color_ = 0x000000;

@@ -310,3 +310,44 @@ TEST(Drawing, CachedAsBitmapRedrawsOnlyWhenItsContentChanges) {
     piece->graphics().drawRect(0, 0, 10, 10);
     EXPECT_LE(colourDistance(stage->render().getPixel32(25, 5), 0xffff0000), 2);
 }
+
+TEST(Drawing, StillPicturesDrawnFromTheirDeviceCacheMatchDirectDrawingAndFollowChanges) {
+    auto pic = std::make_shared<BitmapData>(16, 16, true, 0xff2080ff);
+    pic->fillRect({0, 0, 8, 8}, 0xffff4000);
+    auto panelPic = std::make_shared<BitmapData>(30, 30, true, 0xff00c040);
+    auto stage = Stage::create(120, 120);
+    auto bmp = make<Bitmap>(pic, PixelSnapping::Never, true);
+    bmp->setX(10.3);
+    bmp->setY(7.6);
+    bmp->setScaleX(2.37);
+    bmp->setScaleY(1.91);
+    bmp->setAlpha(0.8);
+    stage->addChild(bmp);
+    auto panel = make<NineSlice>(panelPic, Rectangle{10, 10, 10, 10});
+    panel->setX(50.5);
+    panel->setY(60.25);
+    panel->setWidth(55.5);
+    panel->setHeight(41);
+    stage->addChild(panel);
+
+    auto snapshot = [&] {
+        auto& f = stage->render();
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) px.push_back(f.getPixel32(x, y));
+        return px;
+    };
+    auto direct = snapshot();  // first sight: drawn directly
+    snapshot();                // second: the picture is kept
+    auto cached = snapshot();
+    int worst = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) worst = std::max(worst, colourDistance(direct[i], cached[i]));
+    EXPECT_LE(worst, 1);
+
+    // New pixels in the picture show at once, not the kept copy.
+    pic->fillRect({0, 0, 16, 16}, 0xff000000);
+    panelPic->fillRect({0, 0, 30, 30}, 0xffffffff);
+    auto& f = stage->render();
+    EXPECT_LE(colourDistance(f.getPixel32(25, 25), 0xff000000), 2);
+    EXPECT_LE(colourDistance(f.getPixel32(75, 80), 0xffffffff), 2);
+}
