@@ -1,0 +1,70 @@
+#include "tesmo/mobile/updates/XMLUpdate.h"
+
+#include <cctype>
+#include <charconv>
+#include <memory>
+
+#include "platform/core/Error.h"
+#include "platform/core/Runtime.h"
+#include "platform/io/Files.h"
+#include "platform/io/Xml.h"
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::string randomText() {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, platform::runtime().random());
+    return std::string(buffer, result.ptr);
+}
+
+void answerLater(XMLUpdate::Done done, bool stored) {
+    platform::runtime().post([done = std::move(done), stored] { platform::guarded([&] { done(stored); }); });
+}
+
+}  // namespace
+
+XmlRoot XMLUpdate::quickLoadXML(std::string_view rel) {
+    auto file = platform::Files::resolveContent(rel);
+    if (!file) return {};
+    auto bytes = platform::readWholeFile(*file);
+    if (!bytes) return {};
+    auto document = platform::parseXml(*bytes);
+    if (!document) return {};
+    return XmlRoot(std::move(*document));
+}
+
+bool XMLUpdate::updatablePath(std::string_view local) {
+    if (!platform::safeRelativePath(local)) return false;
+    if (!local.starts_with("xml/") && !local.starts_with("vexlos/")) return false;
+    return local.ends_with(".xml") && !local.ends_with("/.xml");
+}
+
+bool XMLUpdate::webAddress(std::string_view url) {
+    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+}
+
+platform::HttpHandle XMLUpdate::downloadXML(const std::string& url, const std::string& local, Done done,
+                                            double timeoutMs) {
+    if (!webAddress(url) || !updatablePath(local)) {
+        answerLater(std::move(done), false);
+        return {};
+    }
+    platform::HttpRequest request;
+    // The host's address may carry a query of its own.
+    request.url = url + (url.find('?') == std::string::npos ? "?" : "&") + randomText();
+    request.timeoutMs = timeoutMs;
+    return platform::Http::send(std::move(request), [local, done = std::move(done)](const platform::HttpResponse& r) {
+        bool stored = false;
+        if (r.ok)
+            if (auto document = platform::parseXml(r.body))
+                stored = platform::Files::writeText(local, platform::xmlText(*document));
+        done(stored);
+    });
+}

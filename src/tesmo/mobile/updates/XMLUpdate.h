@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/Http.h"
+#include "tesmo/mobile/updates/XmlRoot.h"
+
+// XML content files: reading through the content lookup, and fetching a newer copy into the
+// storage folder.
+class XMLUpdate {
+public:
+    using Done = std::function<void(bool stored)>;
+    static constexpr double REQUEST_TIMEOUT_MS = 10000;
+
+    // The root of the file the content lookup finds (the storage folder's copy first, then the
+    // application folder's). Empty when the file is in neither, or is there but is not XML.
+    static XmlRoot quickLoadXML(std::string_view rel);
+
+    // Fetches url with a cache-busting query, and stores the reply, re-serialised as UTF-8 XML,
+    // under local in the storage folder. done(true) once it is stored; done(false) when the
+    // request fails or answers an error status, the reply is not XML, the file cannot be
+    // written, or url or local is not one we accept. done runs once, on a later frame.
+    static platform::HttpHandle downloadXML(const std::string& url, const std::string& local, Done done,
+                                            double timeoutMs = REQUEST_TIMEOUT_MS);
+
+    // Paths a download may write: a safe relative path under "xml/" or "vexlos/" naming an
+    // ".xml" file. Anything else could overwrite files the content host has no business with.
+    static bool updatablePath(std::string_view local);
+    // http and https addresses only.
+    static bool webAddress(std::string_view url);
+};
