@@ -1,0 +1,92 @@
+#include "classes/managers/packs/PackInstance.h"
+
+#include <stdexcept>
+
+#include "classes/managers/packs/ProgressText.h"
+
+namespace {
+
+constexpr std::size_t FIELDS = 7;
+
+std::size_t roundIndex(int index) {
+    if (index < 0 || index >= PackInstance::ROUNDS) throw std::out_of_range("round index " + std::to_string(index));
+    return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+void PackInstance::create(int packNum, std::string packID, std::string packName, std::string androidID,
+                          std::string description, std::string packPrice, const XmlReader& read) {
+    packNum_ = packNum;
+    packID_ = std::move(packID);
+    packName_ = std::move(packName);
+    androidID_ = std::move(androidID);
+    description_ = std::move(description);
+    packPrice_ = std::move(packPrice);
+    packLocked_ = packPrice_ == "0" ? "0" : "1";
+
+    if (!read) return;
+    const auto file = read("vexlos/" + packID_ + "/pack.xml");
+    if (!file) return;
+    const auto pack = file->child("versions").child("pack");
+    for (int round = 0; round < ROUNDS; ++round)
+        rounds_[static_cast<std::size_t>(round)].setLevelVXs(pack.child(("round" + std::to_string(round + 1)).c_str()));
+    pyramid_.setRoundVXs(pack.child("round5"));
+}
+
+int PackInstance::packScore() const {
+    long long sum = pyramid_.totalScore();
+    for (const auto& round : rounds_) sum += round.totalScore();
+    return ProgressText::saturate(sum);
+}
+
+int PackInstance::packProgress() const {
+    int count = pyramid_.progress();
+    for (const auto& round : rounds_) count += round.progress();
+    return count;
+}
+
+int PackInstance::getCurrentRound() const {
+    for (int round = ROUNDS - 1; round >= 0; --round)
+        if (rounds_[static_cast<std::size_t>(round)].getScore(RoundInstance::BONUS_LEVEL) > -1) return round + 1;
+    return 0;
+}
+
+RoundInstance& PackInstance::getRound(int index) { return rounds_[roundIndex(index)]; }
+
+const RoundInstance& PackInstance::getRound(int index) const { return rounds_[roundIndex(index)]; }
+
+bool PackInstance::hasPuzzles() const {
+    if (pyramid_.puzzleCount() > 0) return true;
+    for (const auto& round : rounds_)
+        if (round.puzzleCount() > 0) return true;
+    return false;
+}
+
+void PackInstance::reset_pack() {
+    for (auto& round : rounds_) round.reset();
+    pyramid_.reset();
+}
+
+void PackInstance::buyPack() { packLocked_ = "0"; }
+
+std::string PackInstance::saveStr() const {
+    std::string text = packID_ + ":" + packLocked_;
+    for (const auto& round : rounds_) text += ":" + round.saveStr();
+    return text + ":" + pyramid_.saveStr();
+}
+
+std::string PackInstance::simpleStr() const {
+    std::string text = packID_ + ":" + packLocked_;
+    for (const auto& round : rounds_) text += ":" + round.simpleStr();
+    return text + ":" + pyramid_.simpleStr();
+}
+
+bool PackInstance::restoreStr(std::string_view text) {
+    const auto fields = ProgressText::split(text, ':');
+    if (fields.size() < FIELDS) return false;
+    if (fields[1] == "0") buyPack();
+    for (std::size_t round = 0; round < rounds_.size(); ++round) rounds_[round].restoreStr(fields[2 + round]);
+    pyramid_.restoreStr(fields[6]);
+    return true;
+}
