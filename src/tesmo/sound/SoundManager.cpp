@@ -1,0 +1,212 @@
+#include "tesmo/sound/SoundManager.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/io/Files.h"
+#include "platform/sound/Sound.h"
+
+namespace {
+
+struct Asset {
+    std::string_view id;
+    std::string_view file;
+};
+
+// Every sound's file carries its id as name, except the two loops.
+constexpr std::array<Asset, 40> kAssets{{
+    {SoundManager::VX_TITLES_25sec_FINAL, SoundManager::VX_TITLES_25sec_FINAL},
+    {SoundManager::VX_AMBIENT, "better_menu_music_loop"},
+    {SoundManager::VX_BED_MrZibbo_BackstreetDetective, SoundManager::VX_BED_MrZibbo_BackstreetDetective},
+    {SoundManager::VX_BED_MrZibbo_BeachBalls, SoundManager::VX_BED_MrZibbo_BeachBalls},
+    {SoundManager::VX_BED_MrZibbo_CopsRobbers, SoundManager::VX_BED_MrZibbo_CopsRobbers},
+    {SoundManager::VX_BED_MrZibbo_FunkyDevil, SoundManager::VX_BED_MrZibbo_FunkyDevil},
+    {SoundManager::VX_BED_MrZibbo_FurtiveFootsteps, SoundManager::VX_BED_MrZibbo_FurtiveFootsteps},
+    {SoundManager::VX_BED_MrZibbo_HappyDays, SoundManager::VX_BED_MrZibbo_HappyDays},
+    {SoundManager::VX_BED_MrZibbo_HonkyTonkWoman_1, SoundManager::VX_BED_MrZibbo_HonkyTonkWoman_1},
+    {SoundManager::VX_BED_MrZibbo_MeanStreets, SoundManager::VX_BED_MrZibbo_MeanStreets},
+    {SoundManager::VX_BED_MrZibbo_OpenHighways, SoundManager::VX_BED_MrZibbo_OpenHighways},
+    {SoundManager::VX_BED_MrZibbo_PunkRocker, SoundManager::VX_BED_MrZibbo_PunkRocker},
+    {SoundManager::loop_pyramid, "30s_loop_pyramid"},
+    {SoundManager::VX_SFX_Right, SoundManager::VX_SFX_Right},
+    {SoundManager::VX_SFX_Timeup1, SoundManager::VX_SFX_Timeup1},
+    {SoundManager::VX_SFX_Wrong1, SoundManager::VX_SFX_Wrong1},
+    {SoundManager::VX_SFX_Reveal, SoundManager::VX_SFX_Reveal},
+    {SoundManager::VX_SFX_Sweep1, SoundManager::VX_SFX_Sweep1},
+    {SoundManager::VX_SFX_Buzzer, SoundManager::VX_SFX_Buzzer},
+    {SoundManager::choose_word, SoundManager::choose_word},
+    {SoundManager::drop_word, SoundManager::drop_word},
+    {SoundManager::choose_box, SoundManager::choose_box},
+    {SoundManager::pyramid_layer1, SoundManager::pyramid_layer1},
+    {SoundManager::pyramid_layer2, SoundManager::pyramid_layer2},
+    {SoundManager::pyramid_layer3, SoundManager::pyramid_layer3},
+    {SoundManager::pyramid_layer4, SoundManager::pyramid_layer4},
+    {SoundManager::pyramid_layer5, SoundManager::pyramid_layer5},
+    {SoundManager::pyramid_star_box, SoundManager::pyramid_star_box},
+    {SoundManager::select_pack, SoundManager::select_pack},
+    {SoundManager::money, SoundManager::money},
+    {SoundManager::crowd_win_1, SoundManager::crowd_win_1},
+    {SoundManager::crowd_win_2, SoundManager::crowd_win_2},
+    {SoundManager::crowd_win_3, SoundManager::crowd_win_3},
+    {SoundManager::crowd_win_4, SoundManager::crowd_win_4},
+    {SoundManager::crowd_win_5, SoundManager::crowd_win_5},
+    {SoundManager::crowd_lose_1, SoundManager::crowd_lose_1},
+    {SoundManager::crowd_lose_2, SoundManager::crowd_lose_2},
+    {SoundManager::crowd_lose_3, SoundManager::crowd_lose_3},
+    {SoundManager::end_music_win, SoundManager::end_music_win},
+    {SoundManager::end_music_lose, SoundManager::end_music_lose},
+}};
+
+struct Lists {
+    SoundManager::SoundList effects;
+    SoundManager::SoundList music;
+    SoundManager::Setting musicSetting;
+    SoundManager::Setting soundSetting;
+};
+
+// Never destroyed: listed plays would otherwise be stopped at exit after the sound service
+// that voices them has gone.
+Lists& lists() {
+    static Lists& l = *new Lists;
+    return l;
+}
+
+double setting(const SoundManager::Setting& read) { return read ? read() : 1.0; }
+
+// The list's own end listener goes first, so it runs before any caller's.
+void enlist(SoundManager::SoundList& list, const std::shared_ptr<SoundInstance>& instance,
+            void (*removal)(const std::string&)) {
+    instance->signal.add([removal](const std::string& sndName) { removal(sndName); });
+    list.push_back(instance);
+}
+
+void empty(SoundManager::SoundList& list) {
+    auto going = std::move(list);
+    list.clear();
+    for (const auto& instance : going) instance->dispose();
+}
+
+void removeFirst(SoundManager::SoundList& list, const std::string& sndName) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->sndName() == sndName; });
+    if (it != list.end()) list.erase(it);
+}
+
+std::shared_ptr<SoundInstance> first(const SoundManager::SoundList& list, const std::string& sndName) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->sndName() == sndName; });
+    return it == list.end() ? nullptr : *it;
+}
+
+void applyCap(const SoundManager::SoundList& list, double value) {
+    for (const auto& instance : list) {
+        instance->maxVolume(value);
+        instance->volume(value);
+    }
+}
+
+std::shared_ptr<SoundInstance> start(SoundManager::SoundList& list, void (*removal)(const std::string&),
+                                     const std::string& sndName, double volume, bool loop) {
+    auto instance = std::make_shared<SoundInstance>();
+    enlist(list, instance, removal);
+    instance->playSnd(sndName, volume, loop);
+    return instance;
+}
+
+}  // namespace
+
+std::optional<std::string> SoundManager::assetOf(const std::string& sndName) {
+    for (const auto& asset : kAssets)
+        if (asset.id == sndName) return std::string(asset.file);
+    return std::nullopt;
+}
+
+void SoundManager::useSettings(Setting music_vol, Setting sound_vol) {
+    lists().musicSetting = std::move(music_vol);
+    lists().soundSetting = std::move(sound_vol);
+}
+
+void SoundManager::init() {
+    if (!platform::Files::applicationRoot().empty())
+        platform::Sound::setSoundFolder(platform::Files::applicationRoot() / "sounds");
+    signal.dispatch();
+}
+
+std::shared_ptr<SoundInstance> SoundManager::playSFX(const std::string& sndName, bool loop, double volume) {
+    const double v = std::min({volume, soundVol_, setting(lists().soundSetting)});
+    return start(lists().effects, &removeSound, sndName, v, loop);
+}
+
+std::shared_ptr<SoundInstance> SoundManager::playMusic(const std::string& sndName, bool loop) {
+    const double v = std::min(musicVol_, setting(lists().musicSetting));
+    return start(lists().music, &removeMusic, sndName, v, loop);
+}
+
+std::shared_ptr<SoundInstance> SoundManager::fadeSFX(const std::string& sndName, double start_volume,
+                                                     double end_volume, double max_volume, int duration,
+                                                     bool loop) {
+    auto instance = std::make_shared<SoundInstance>();
+    enlist(lists().effects, instance, &removeSound);
+    instance->fadeNewSnd(sndName, start_volume, end_volume, max_volume, duration, loop);
+    return instance;
+}
+
+std::shared_ptr<SoundInstance> SoundManager::fadeMusic(const std::string& sndName, double start_volume,
+                                                       double end_volume, double max_volume, int duration,
+                                                       bool loop, bool fade_others) {
+    if (fade_others)
+        for (const auto& playing : lists().music)
+            playing->fadeSnd(playing->volume(), 0, max_volume, duration, true);
+    auto instance = std::make_shared<SoundInstance>();
+    enlist(lists().music, instance, &removeMusic);
+    instance->fadeNewSnd(sndName, start_volume, end_volume, max_volume, duration, loop);
+    return instance;
+}
+
+void SoundManager::stopSFX() { empty(lists().effects); }
+
+void SoundManager::stopMusic() { empty(lists().music); }
+
+void SoundManager::stopAll() {
+    stopSFX();
+    stopMusic();
+}
+
+void SoundManager::customSFX(const std::shared_ptr<SoundInstance>& instance) {
+    if (instance) enlist(lists().effects, instance, &removeSound);
+}
+
+void SoundManager::customMusic(const std::shared_ptr<SoundInstance>& instance) {
+    if (instance) enlist(lists().music, instance, &removeMusic);
+}
+
+void SoundManager::removeSound(const std::string& sndName) { removeFirst(lists().effects, sndName); }
+
+void SoundManager::removeMusic(const std::string& sndName) { removeFirst(lists().music, sndName); }
+
+std::shared_ptr<SoundInstance> SoundManager::getSound(const std::string& sndName) {
+    return first(lists().effects, sndName);
+}
+
+std::shared_ptr<SoundInstance> SoundManager::getMusic(const std::string& sndName) {
+    return first(lists().music, sndName);
+}
+
+void SoundManager::updateSndVolume(double value) {
+    soundVol_ = value;
+    applyCap(lists().effects, value);
+}
+
+void SoundManager::updateMusicVolume(double value) {
+    musicVol_ = value;
+    applyCap(lists().music, value);
+}
+
+void SoundManager::updateVolume(double value) {
+    updateSndVolume(value);
+    updateMusicVolume(value);
+}
+
+const SoundManager::SoundList& SoundManager::soundVector() { return lists().effects; }
+
+const SoundManager::SoundList& SoundManager::musicVector() { return lists().music; }
