@@ -148,7 +148,7 @@ TEST(Events, ClickNeedsDownAndUpOnTheSameObjectAndRollEventsFollowThePointer) {
     std::vector<std::string> log;
     for (auto& s : {left, right})
         for (auto* type : {events::CLICK, events::ROLL_OVER, events::ROLL_OUT, events::MOUSE_UP})
-            s->addEventListener(type, [&log, s, type](Event&) { log.push_back(s->name() + "." + type); });
+            s->addEventListener(type, [&log, raw = s.get(), type](Event&) { log.push_back(raw->name() + "." + type); });
     stage->pointerMove(10, 10);
     stage->pointerDown(10, 10);
     stage->pointerMove(150, 10);
