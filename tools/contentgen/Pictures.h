@@ -1,0 +1,56 @@
+#pragma once
+// The stand-alone pictures: how-to-play slides, the support and copyright pictures, the splash
+// pictures, each pack's card faces and menu banner, and the house advert.
+#include <cairo.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "contentgen/Generator.h"
+
+namespace contentgen {
+
+// A picture designed in density "4" pixels and embedded in every density.
+struct PictureArt {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::function<void(cairo_t*)> draw;
+};
+const std::vector<PictureArt>& embeddedPictures();
+
+// A splash picture, drawn once at its own size: "default" + ("_long") + ("_small" | "_large").
+struct SplashArt {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+const std::vector<SplashArt>& splashPictures();
+void drawSplash(cairo_t* cr, double w, double h);
+
+struct PackArt {
+    std::string id;
+    std::string name;
+};
+// The packs in content/packs/packs.json, or the starter three when that file is absent.
+std::vector<PackArt> packsForArt(const std::filesystem::path& content);
+
+// Card faces share the placeholder frame's 3:4 shape.
+inline constexpr int cardWidth = 480;
+inline constexpr int cardHeight = 640;
+inline constexpr int bannerWidth = 960;
+inline constexpr int bannerHeight = 160;
+inline constexpr int advertWidth = 800;
+inline constexpr int advertHeight = 90;
+// index picks a theme for a pack the look-up by keyword does not know.
+void drawCardFront(cairo_t* cr, const PackArt& pack, int index);
+void drawCardBack(cairo_t* cr, const PackArt& pack, int index);
+void drawBanner(cairo_t* cr, const PackArt& pack, int index);
+void drawAdvert(cairo_t* cr);
+
+// Writes every picture above under the application folder.
+void writePictures(const Context& ctx);
+
+}  // namespace contentgen
