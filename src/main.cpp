@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "Placeholder.h"
+#include "AndroidMain.h"
 #include "platform/backend/App.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
         std::cerr << program << ": " << parsed.error << "\n" << platform::launchUsage(program);
         return platform::kExitBadInput;
     }
-    return platform::runApp(*parsed.options, [](platform::Stage& stage) { return game::Placeholder::create(stage); });
+    return platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
 }

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/DisplayObject.h"
+
+class Main;
+class Preloader;
+
+// The entry sprite, the stage's child 0. It shows the splash, and a frame and a second later
+// makes the application controller beneath it; the splash goes when the first screen is up.
+class AndroidMain : public platform::Sprite {
+public:
+    static constexpr double MAIN_DELAY_SECONDS = 1;
+
+    AndroidMain();
+    ~AndroidMain() override;
+
+    std::shared_ptr<Main> main() const { return main_; }
+    // Until the first screen is up.
+    std::shared_ptr<Preloader> splash() const { return splash_; }
+
+private:
+    void onAddedToStage(platform::Event&);
+    void onFirstFrame(platform::Event&);
+    void createMain();
+    void onMainComplete(platform::Event&);
+
+    std::shared_ptr<Preloader> splash_;
+    std::shared_ptr<Main> main_;
+};

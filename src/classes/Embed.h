@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+class Bitmap;
+class BitmapData;
+class Sprite;
+}  // namespace platform
+
+// The built-in pictures: one sprite sheet (pixels plus a JSON index of named frame rectangles)
+// and a few stand-alone pictures, in the one asset density chosen at init from the screen. Every
+// picture handed out is a copy of its own, freed the first time it leaves the display.
+// A name the assets lack is the caller's fault: it is reported to the uncaught-error hook and
+// an empty picture stands in, so the screen still builds.
+class Embed {
+public:
+    static constexpr const char* TOP_L = "top_left";
+    static constexpr const char* TOP_C = "top_center";
+    static constexpr const char* TOP_R = "top_right";
+    static constexpr const char* BTM_L = "btm_left";
+    static constexpr const char* BTM_C = "btm_center";
+    static constexpr const char* BTM_R = "btm_right";
+    static constexpr const char* CENTER = "center";
+
+    // Chooses the density and asset scale from Size (init it first), reads that density's
+    // index and sheet from the application folder's embed/, and registers the two fonts.
+    static void init();
+
+    // A new copy of a sheet frame, scaled by asset_scale, pixel snapping always on.
+    static std::shared_ptr<platform::Bitmap> getAssetAsBitmap(std::string_view asset_name, bool smooth = true);
+    // Such a bitmap in a sprite whose origin is the anchor point.
+    static std::shared_ptr<platform::Sprite> getAssetAsSprite(std::string_view asset_name,
+                                                              std::string_view ref_point = TOP_L);
+    // The frame as a nine-slice panel of size_rect's size at size_rect's position; grid_rect is
+    // the centre slice in the frame's pixels (default: Bitmap9Grid::defaultGrid). The corners
+    // show at their sheet size divided by the stage scale (by 1 below a stage scale of 1).
+    static std::shared_ptr<platform::Sprite> getAssetAsSprite9Grid(
+        std::string_view asset_name, const platform::Rectangle& size_rect,
+        std::optional<platform::Rectangle> grid_rect = std::nullopt);
+    // The stand-alone picture <asset_name>_<density>, unscaled and smoothed, in a sprite whose
+    // origin is the anchor point, placed at (the_x, the_y).
+    static std::shared_ptr<platform::Sprite> getEmbedAsSprite(std::string_view asset_name,
+                                                              std::string_view ref_point = TOP_L, int the_x = 0,
+                                                              int the_y = 0);
+
+    // "2", "3" or "4"; empty before init.
+    static const std::string& asset_factor();
+    static double asset_scale();
+
+    // Where the anchor puts a picture of the shown size w x h inside its sprite.
+    static platform::Point anchorOffset(std::string_view ref_point, double w, double h);
+};

@@ -1,0 +1,5 @@
+#include "classes/managers/adverts/core/AdvertCore.h"
+
+AdvertCore::AdvertCore() = default;
+
+AdvertCore::~AdvertCore() = default;

@@ -1,0 +1,3 @@
+#include "classes/managers/push/PushManager.h"
+
+void PushManager::init() {}

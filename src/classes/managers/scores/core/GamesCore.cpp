@@ -1,0 +1,3 @@
+#include "classes/managers/scores/core/GamesCore.h"
+
+GamesCore::~GamesCore() = default;

@@ -1,0 +1,8 @@
+#pragma once
+#include "tesmo/strond/State.h"
+
+// The friend list screen; it shows nothing yet.
+class ScreenFriendList : public State {
+public:
+    static constexpr const char* NAME = "ScreenFriendList";
+};

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classes/PhoneScreen.h"
+#include "classes/Embed.h"
+#include "classes/managers/Size.h"
+#include "platform/core/Bitmap.h"
+#include "platform/core/Error.h"
+#include "platform/text/Fonts.h"
+
+namespace {
+
+using phonetest::PhoneScreen;
+
+struct ScreenCase {
+    int width, height;
+    double stageScale;
+    int sf1, sf20, sf200, sfMinus5;
+    const char* density;
+    double assetScale;
+};
+
+TEST(EmbedPicturesTest, ScreenSizesGiveTheStageScaleLengthsAndAssetDensity) {
+    const ScreenCase cases[] = {
+        {1080, 1920, 2.7, 2, 54, 540, -13, "4", 1.40625},
+        {1920, 1080, 2.7, 2, 54, 540, -13, "4", 1.40625},  // started in landscape
+        {768, 1024, 1024 / 700.0, 1, 29, 292, -7, "4", 1.0},
+        {540, 960, 1.35, 1, 27, 270, -6, "4", 0.703125},
+        {480, 800, 800 / 700.0, 1, 22, 228, -5, "3", 1.25},
+        {320, 480, 480 / 700.0, 0, 13, 137, -3, "3", 320 / 384.0},
+        {240, 320, 320 / 700.0, 0, 9, 91, -2, "2", 1.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        PhoneScreen phone(c.width, c.height);
+        EXPECT_EQ(Size::stageWidth(), std::min(c.width, c.height));
+        EXPECT_EQ(Size::stageHeight(), std::max(c.width, c.height));
+        EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight());
+        EXPECT_DOUBLE_EQ(Size::stageScale(), c.stageScale);
+        EXPECT_EQ(Size::sf(1), c.sf1);
+        EXPECT_EQ(Size::sf(20), c.sf20);
+        EXPECT_EQ(Size::sf(200), c.sf200);
+        EXPECT_EQ(Size::sf(-5), c.sfMinus5);
+        EXPECT_EQ(Embed::asset_factor(), c.density);
+        EXPECT_DOUBLE_EQ(Embed::asset_scale(), c.assetScale);
+        // The chosen density's own sheet was read: its marker frame is as wide as its number.
+        auto marker = Embed::getAssetAsBitmap("marker");
+        EXPECT_EQ(marker->bitmapData()->width(), std::stoi(c.density));
+        EXPECT_DOUBLE_EQ(marker->scaleX(), c.assetScale);
+        EXPECT_DOUBLE_EQ(marker->scaleY(), c.assetScale);
+
+        Size::update_borders(Size::sf(45));
+        EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight() - Size::sf(45));
+        Size::update_borders(0);
+        EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight());
+    }
+}
+
+TEST(EmbedPicturesTest, InitMakesBothFontsAvailable) {
+    PhoneScreen phone(540, 960);
+    auto families = platform::Fonts::families();
+    EXPECT_NE(std::find(families.begin(), families.end(), "Futura Medium"), families.end());
+    EXPECT_NE(std::find(families.begin(), families.end(), "Impact"), families.end());
+}
+
+TEST(EmbedPicturesTest, AFrameIsCopiedAloneIntoAPictureOfItsOwn) {
+    PhoneScreen phone(768, 1024);  // asset scale 1
+    auto a = Embed::getAssetAsBitmap("panel", false);
+    auto b = Embed::getAssetAsBitmap("panel");
+    ASSERT_NE(a->bitmapData(), b->bitmapData());
+    const auto& pixels = *a->bitmapData();
+    ASSERT_EQ(pixels.width(), 40);
+    ASSERT_EQ(pixels.height(), 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(pixels.getPixel32(x, y), phonetest::panelPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(a->smoothing());
+    EXPECT_TRUE(b->smoothing());
+    EXPECT_EQ(a->pixelSnapping(), platform::PixelSnapping::Always);
+}
+
+struct AnchorCase {
+    const char* ref;
+    double x, y;
+};
+
+TEST(EmbedPicturesTest, AnchorsPlaceThePictureSoThatTheAnchorIsTheOrigin) {
+    PhoneScreen phone(768, 1024);  // asset scale 1: the 101 x 51 frame shows at that size
+    const AnchorCase cases[] = {
+        {Embed::TOP_L, 0, 0},     {Embed::TOP_C, -51, 0},     {Embed::TOP_R, -101, 0},  {Embed::BTM_L, 0, -51},
+        {Embed::BTM_C, -51, -51}, {Embed::BTM_R, -101, -51},  {Embed::CENTER, -51, -26}, {"middle", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        auto sprite = Embed::getAssetAsSprite("pic101", c.ref);
+        ASSERT_EQ(sprite->numChildren(), 1);
+        auto picture = sprite->getChildAt(0);
+        EXPECT_EQ(picture->x(), c.x);
+        EXPECT_EQ(picture->y(), c.y);
+        EXPECT_EQ(sprite->x(), 0);
+    }
+    // A stand-alone picture (14 x 6 in this density) is unscaled, smoothed and placed as asked.
+    auto about = Embed::getEmbedAsSprite("about1", Embed::CENTER, 5, 7);
+    auto picture = std::dynamic_pointer_cast<platform::Bitmap>(about->getChildAt(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 14);
+    EXPECT_EQ(picture->scaleX(), 1);
+    EXPECT_TRUE(picture->smoothing());
+    EXPECT_EQ(picture->x(), -7);
+    EXPECT_EQ(picture->y(), -3);
+    EXPECT_EQ(about->x(), 5);
+    EXPECT_EQ(about->y(), 7);
+}
+
+bool isRed(std::uint32_t p) { return ((p >> 16) & 0xff) > 128 && (p & 0xff) < 128; }
+bool isInked(std::uint32_t p) { return (p & 0xffffff) != 0; }
+
+int runLength(const platform::BitmapData& frame, int x, int y, int dx, int dy, const std::function<bool(std::uint32_t)>& keep) {
+    int n = 0;
+    while (x >= 0 && y >= 0 && x < frame.width() && y < frame.height() && keep(frame.getPixel32(x, y))) {
+        ++n;
+        x += dx;
+        y += dy;
+    }
+    return n;
+}
+
+TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNeverLarger) {
+    struct Case {
+        int width, height;
+        double k;
+    };
+    for (Case c : {Case{1080, 1920, 2.7}, Case{540, 960, 1.35}, Case{320, 480, 1.0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        PhoneScreen phone(c.width, c.height);
+        auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
+        EXPECT_EQ(panel->x(), 10);
+        EXPECT_EQ(panel->y(), 12);
+        EXPECT_NEAR(panel->width(), 200, 1e-9);
+        EXPECT_NEAR(panel->height(), 100, 1e-9);
+        phone.stage->addChild(panel);
+        const auto& frame = phone.render();
+
+        // The 40-pixel frame's centre slice is column and row 19: corners 19 pixels on the
+        // top and left, 20 on the bottom and right, in the sheet.
+        int left = 19 / c.k + 0.5, right = 20 / c.k + 0.5;
+        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), left, 1);
+        EXPECT_NEAR(runLength(frame, 209, 13, -1, 0, isRed), right, 1);
+        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), left, 1);
+        EXPECT_NEAR(runLength(frame, 11, 111, 0, -1, isRed), right, 1);
+        // The edges and the centre stretch in blue across the rest of the 200 x 100 panel.
+        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), 200, 1);
+        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isInked), 100, 1);
+        EXPECT_FALSE(isRed(frame.getPixel32(110, 62)));
+        EXPECT_FALSE(isInked(frame.getPixel32(211, 62)));
+    }
+}
+
+struct Handout {
+    const char* what;
+    std::function<std::shared_ptr<platform::DisplayObject>()> make;
+    std::function<std::shared_ptr<platform::Bitmap>(platform::DisplayObject&)> picture;
+};
+
+std::shared_ptr<platform::Bitmap> itself(platform::DisplayObject& o) {
+    return std::dynamic_pointer_cast<platform::Bitmap>(o.self());
+}
+std::shared_ptr<platform::Bitmap> firstChild(platform::DisplayObject& o) {
+    return std::dynamic_pointer_cast<platform::Bitmap>(static_cast<platform::Sprite&>(o).getChildAt(0));
+}
+
+TEST(EmbedPicturesTest, APictureFreesItsPixelsTheFirstTimeItLeavesTheStageButNotWhenHidden) {
+    PhoneScreen phone(768, 1024);
+    const Handout handouts[] = {
+        {"frame bitmap", [] { return Embed::getAssetAsBitmap("pic101"); }, itself},
+        {"anchored frame", [] { return Embed::getAssetAsSprite("pic101", Embed::CENTER); }, firstChild},
+        {"stand-alone picture", [] { return Embed::getEmbedAsSprite("about1"); }, firstChild},
+    };
+    for (const auto& h : handouts) {
+        SCOPED_TRACE(h.what);
+        auto holder = platform::make<platform::Sprite>();
+        auto shown = h.make();
+        auto picture = h.picture(*shown);
+        ASSERT_TRUE(picture);
+        auto pixels = picture->bitmapData();
+        holder->setX(200);
+        holder->setY(200);
+        holder->addChild(shown);
+        int probeX = int(200 + shown->x() + picture->x()) + 2, probeY = int(200 + shown->y() + picture->y()) + 2;
+        phone.stage->addChild(holder);
+
+        picture->setVisible(false);
+        phone.render();
+        picture->setVisible(true);
+        EXPECT_FALSE(pixels->disposed());
+        EXPECT_TRUE(isInked(phone.render().getPixel32(probeX, probeY)));
+
+        // Removing an ancestor frees it too.
+        phone.stage->removeChild(holder);
+        EXPECT_TRUE(pixels->disposed());
+        EXPECT_EQ(picture->bitmapData(), nullptr);
+        phone.stage->addChild(holder);
+        EXPECT_FALSE(isInked(phone.render().getPixel32(probeX, probeY)));
+        phone.stage->removeChild(holder);
+    }
+}
+
+TEST(EmbedPicturesTest, ANineSlicePanelKeepsItsPixelsAfterLeavingTheStage) {
+    PhoneScreen phone(540, 960);
+    auto panel = Embed::getAssetAsSprite9Grid("panel", {0, 0, 120, 80});
+    auto container = std::dynamic_pointer_cast<platform::Sprite>(panel->getChildAt(0));
+    ASSERT_TRUE(container);
+    auto sliced = std::dynamic_pointer_cast<platform::NineSlice>(container->getChildAt(0));
+    ASSERT_TRUE(sliced);
+    phone.stage->addChild(panel);
+    phone.stage->removeChild(panel);
+    ASSERT_TRUE(sliced->bitmapData());
+    EXPECT_FALSE(sliced->bitmapData()->disposed());
+}
+
+TEST(EmbedPicturesTest, AMissingNameIsReportedAndAnEmptyPictureStandsIn) {
+    PhoneScreen phone(540, 960);
+    std::vector<std::string> reports;
+    platform::setUncaughtErrorHook([&](const std::string&, const std::string& message) { reports.push_back(message); });
+    auto bitmap = Embed::getAssetAsBitmap("no_such_frame");
+    auto sprite = Embed::getEmbedAsSprite("no_such_picture", Embed::CENTER);
+    platform::setUncaughtErrorHook(nullptr);
+
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("no_such_frame"), std::string::npos);
+    EXPECT_NE(reports[1].find("no_such_picture_4"), std::string::npos);
+    EXPECT_EQ(bitmap->width(), 0);
+    EXPECT_EQ(sprite->width(), 0);
+    phone.stage->addChild(sprite);
+    phone.render();
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AndroidMain.h"
+#include "Main.h"
+#include "Preloader.h"
+#include "classes/Global.h"
+#include "classes/managers/BackManager.h"
+#include "classes/managers/BackgroundManager.h"
+#include "classes/managers/Lang.h"
+#include "classes/managers/Save.h"
+#include "classes/managers/Size.h"
+#include "classes/managers/packs/PackFixtures.h"
+#include "classes/managers/packs/PackManager.h"
+#include "platform/core/Error.h"
+#include "platform/core/Stage.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/io/Device.h"
+#include "tesmo/mobile/updates/ContentFolders.h"
+#include "tesmo/sound/SoundManager.h"
+#include "tesmo/strond/StateManager.h"
+
+namespace {
+
+using platform::make;
+using platform::NativeApplication;
+
+// A loopback address nothing listens on: the port of a socket bound and closed again.
+std::string refusedHost() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+}
+
+struct DeviceFacts {
+    std::string os = "Linux x86_64 desktop";
+    std::string heap = "256m";
+};
+
+// One start of the real app on a 540 x 960 phone: installed content in a temp application
+// folder, an empty storage folder and a content host that refuses, on the virtual clock.
+class Start {
+public:
+    explicit Start(DeviceFacts facts = {}) {
+        folders_.installed("xml/lang_en.xml",
+                           "<language><timestamp>0</timestamp><leave_msg>Leave?</leave_msg></language>");
+        folders_.installed("xml/packs2.xml", pack_fixtures::packListXml({{"p1", "0"}}));
+        folders_.installed("vexlos/p1/pack.xml", pack_fixtures::packFileXml("p1"));
+        folders_.installed("xml/update.xml", "<versions><xmls><xml version=\"0\" global=\"" + Global::asset_url +
+                                                 "app/xml/packs2.xml\" local=\"xml/packs2.xml\"/></xmls></versions>");
+        platform::BitmapData splash(100, 151, false, 0xffcc2200);
+        auto png = platform::encodePng(splash);
+        folders_.installed("embed/default_long_large.png", std::string(png.begin(), png.end()));
+        Global::asset_url = refusedHost();
+        platform::device().setScreen(540, 960, 160);
+        platform::device().setOs(facts.os);
+        platform::device().setHeapSize(facts.heap);
+        PackManager::packVec.clear();
+        app().clearExitRequest();
+    }
+    ~Start() {
+        if (stage) stage->removeChildren();
+        entry.reset();
+        StateManager::reset();
+        BackManager::reset();
+        SoundManager::stopAll();
+        PackManager::setProgressStore({});
+        PackManager::packVec.clear();
+        platform::setUncaughtErrorHook(nullptr);
+        app().setKeepAwake(false);
+        app().clearExitRequest();
+        Global::asset_url = savedHost_;
+        platform::device().setOs(savedOs_);
+        platform::device().setHeapSize(savedHeap_);
+    }
+    Start(const Start&) = delete;
+    Start& operator=(const Start&) = delete;
+
+    static NativeApplication& app() { return NativeApplication::instance(); }
+
+    void launch() {
+        stage = platform::Stage::create(540, 960);
+        entry = make<AndroidMain>();
+        stage->addChildAt(entry, 0);
+    }
+    // Frames until Main exists; false when it never came.
+    bool untilMain(int maxFrames = 60) {
+        for (int i = 0; i < maxFrames && !entry->main(); ++i) platform::runtime().runFrame();
+        return entry->main() != nullptr;
+    }
+    // Frames until the first screen is up. The refused version request, or at worst its 5 s
+    // wait on the frame clock, ends the update.
+    bool untilStarted(int maxFrames = 400) {
+        if (!untilMain()) return false;
+        for (int i = 0; i < maxFrames && !entry->main()->started(); ++i) platform::runtime().runFrame();
+        return entry->main()->started();
+    }
+
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<AndroidMain> entry;
+
+private:
+    std::string savedHost_ = Global::asset_url;
+    std::string savedOs_ = platform::device().os();
+    std::string savedHeap_ = platform::device().heapSize();
+    contenttest::ContentFolders folders_;
+};
+
+TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
+    Start start;
+    start.launch();
+    ASSERT_NE(start.entry->splash(), nullptr);
+    EXPECT_EQ(start.entry->getChildAt(0), start.entry->splash());
+
+    // The splash picture (100 x 151) fits the 540 x 960 screen by its width and is centred.
+    auto picture = start.entry->splash()->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_DOUBLE_EQ(picture->scaleX(), 5.4);
+    EXPECT_EQ(picture->x(), 0);
+    EXPECT_EQ(picture->y(), 72);  // floor((960 - 815.4) / 2)
+    auto splashPixels = picture->bitmapData();
+
+    // One frame, then a second, before Main is made.
+    platform::runtime().advanceMs(950);
+    EXPECT_EQ(start.entry->main(), nullptr);
+    ASSERT_TRUE(start.untilMain(5));
+    auto main = start.entry->main();
+
+    // Made and set up in one go, up to the wait for the device facts.
+    EXPECT_EQ(start.entry->getChildAt(0), main);
+    EXPECT_EQ(start.entry->getChildAt(1), start.entry->splash());
+    EXPECT_EQ(Save::language(), "en");
+    EXPECT_EQ(Lang::text("leave_msg"), "Leave?");
+    EXPECT_EQ(Size::stageWidth(), 540);
+    EXPECT_EQ(Size::stageHeight(), 960);
+    auto background = BackgroundManager::background();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(main->getChildAt(0), background);
+    EXPECT_EQ(background->bitmapData()->width(), 540);
+    EXPECT_EQ(background->bitmapData()->height(), 960);
+    EXPECT_FALSE(background->bitmapData()->transparent());
+    EXPECT_TRUE(Start::app().hasEventListener(platform::events::KEY_DOWN));
+    EXPECT_TRUE(Start::app().keepAwake());
+    EXPECT_EQ(StateManager::currentState(), nullptr);
+    EXPECT_TRUE(PackManager::packVec.empty());
+    EXPECT_TRUE(SoundManager::musicVector().empty());
+
+    struct AtComplete {
+        std::string screen;
+        bool screenIsChildOne = false;
+        std::size_t packs = 0;
+        bool titlePlaying = false;
+        bool keepAwake = true;
+    };
+    std::vector<AtComplete> completes;
+    main->addEventListener(platform::events::COMPLETE, [&](platform::Event&) {
+        completes.push_back({StateManager::currentStateName(),
+                             start.stage->getChildAt(1) == StateManager::currentState(), PackManager::packVec.size(),
+                             SoundManager::getMusic(SoundManager::VX_TITLES_25sec_FINAL) != nullptr,
+                             Start::app().keepAwake()});
+    });
+    ASSERT_TRUE(start.untilStarted());
+    platform::runtime().advanceFrames(10);
+
+    ASSERT_EQ(completes.size(), 1u);
+    EXPECT_EQ(completes[0].screen, "ScreenPack");
+    EXPECT_TRUE(completes[0].screenIsChildOne);
+    EXPECT_EQ(completes[0].packs, 1u);
+    EXPECT_TRUE(completes[0].titlePlaying);
+    EXPECT_FALSE(completes[0].keepAwake);  // the update's end sets the normal idle mode
+
+    EXPECT_EQ(start.entry->splash(), nullptr);
+    EXPECT_EQ(start.entry->numChildren(), 1);
+    EXPECT_TRUE(splashPixels->disposed());
+    EXPECT_EQ(start.stage->getChildAt(0), start.entry);
+    EXPECT_EQ(start.stage->getChildAt(1), StateManager::currentState());
+    // The title has no sound file here, so it ends at once and the ambient loop follows.
+    EXPECT_NE(SoundManager::getMusic(SoundManager::VX_AMBIENT), nullptr);
+    // The pack model keeps its progress in the saved state.
+    PackManager::updateSave();
+    EXPECT_FALSE(Save::progress().empty());
+    EXPECT_EQ(Save::progress(), PackManager::progressString());
+}
+
+TEST(StartUp, WeakDevicesStartWithAnimationsOff) {
+    struct Row {
+        DeviceFacts facts;
+        std::optional<bool> savedBefore;
+        bool expected;
+    };
+    const std::vector<Row> rows = {
+        {{"Linux", "64m"}, std::nullopt, false},
+        {{"Linux", "65m"}, std::nullopt, true},
+        {{"Linux", "big"}, std::nullopt, true},
+        {{"Linux", "64M"}, std::nullopt, true},  // only a lower-case "m" is taken out
+        {{"Linux", "65m"}, false, false},        // the rule never switches them on
+        {{"iPod touch", "256m"}, std::nullopt, false},
+        {{"IPAD1,1", "256m"}, std::nullopt, false},
+        {{"iPad2,1", "256m"}, std::nullopt, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.facts.os + " " + row.facts.heap);
+        Start start(row.facts);
+        if (row.savedBefore) {
+            Save::init();
+            Save::play_anim(*row.savedBefore);
+        }
+        start.launch();
+        ASSERT_TRUE(start.untilStarted());
+        EXPECT_EQ(Save::readText("play_anim"), row.expected ? "true" : "false");
+    }
+}
+
+TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {
+    Start start;
+    start.launch();
+    EXPECT_TRUE(Start::app().keyDown(platform::keys::BACK));  // nothing listens: the app would leave
+    Start::app().clearExitRequest();
+    ASSERT_TRUE(start.untilMain());
+    // Before the first screen Back asks to leave, and the app stays.
+    EXPECT_FALSE(Start::app().keyDown(platform::keys::BACK));
+    EXPECT_FALSE(Start::app().exitRequested());
+    ASSERT_TRUE(start.untilStarted());
+    EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");
+}
+
+TEST(StartUp, BackgroundSilencesSoundAndForegroundRestoresTheSavedSettings) {
+    Start start;
+    start.launch();
+    ASSERT_TRUE(start.untilStarted());
+    Save::music_vol(0);
+    Start::app().deactivate();
+    EXPECT_EQ(SoundManager::soundVol(), 0);
+    EXPECT_EQ(SoundManager::musicVol(), 0);
+    EXPECT_FALSE(Start::app().keepAwake());
+    Start::app().activate();
+    EXPECT_EQ(SoundManager::soundVol(), 1);
+    EXPECT_EQ(SoundManager::musicVol(), 0);  // music off stays off
+    EXPECT_TRUE(Start::app().keepAwake());
+}
+
+TEST(StartUp, ExitingDropsTheAppWideListenersAndLeaves) {
+    Start start;
+    start.launch();
+    ASSERT_TRUE(start.untilStarted());
+    Start::app().exiting();
+    EXPECT_TRUE(Start::app().exitRequested());
+    EXPECT_FALSE(Start::app().hasEventListener(platform::events::KEY_DOWN));
+    EXPECT_FALSE(Start::app().hasEventListener(platform::events::ACTIVATE));
+    EXPECT_FALSE(Start::app().hasEventListener(platform::events::DEACTIVATE));
+}
+
+TEST(StartUp, SplashPictureNames) {
+    struct Row {
+        int w, h;
+        const char* name;
+    };
+    const Row rows[] = {
+        {384, 512, "default_small"},      {384, 513, "default_large"},        {320, 512, "default_long_small"},
+        {500, 700, "default_large"},      {500, 701, "default_long_large"},   {360, 504, "default_small"},
+        {960, 540, "default_long_large"}, {1080, 1920, "default_long_large"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Preloader::pictureName(r.w, r.h), r.name) << r.w << "x" << r.h;
+}
+
+TEST(StartUp, WeakHeapRule) {
+    struct Row {
+        const char* heap;
+        bool weak;
+    };
+    const Row rows[] = {{"64m", true}, {"65m", false}, {"16m", true}, {"64", true},   {"64.5m", false},
+                        {"m64", true}, {"64M", false}, {"", false},   {"abc", false}, {"256m", false}};
+    for (const auto& r : rows) EXPECT_EQ(Main::weakHeap(r.heap), r.weak) << "'" << r.heap << "'";
+    EXPECT_EQ(Main::errorText("std::runtime_error", "bad", ""),
+              "Error: name: std::runtime_error, message: bad, stack: ");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classes/PhoneScreen.h"
+#include "classes/vexlo/ui/BasicText.h"
+#include "classes/vexlo/ui/CurrencyText.h"
+#include "classes/vexlo/ui/ScreenTitle.h"
+#include "platform/core/Bitmap.h"
+
+namespace {
+
+using phonetest::PhoneScreen;
+
+int inkedPixels(const platform::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) n += (b.getPixel32(x, y) >> 24) > 64;
+    return n;
+}
+
+TEST(BasicTextTest, HouseDefaultsAtTheStageScale) {
+    PhoneScreen phone(1080, 1920);  // stage scale 2.7
+    BasicText plain("Ready");
+    const auto& f = plain.defaultTextFormat();
+    EXPECT_EQ(f.size, Size::sf(18));
+    EXPECT_EQ(f.color, 0xFFFFFFu);
+    EXPECT_EQ(f.font, "Futura Medium");
+    EXPECT_EQ(f.align, platform::TextFormat::Center);
+    EXPECT_FALSE(f.bold);
+    EXPECT_FALSE(plain.mouseEnabled());
+    EXPECT_TRUE(plain.embedFonts());
+
+    BasicText custom("Ready", {.size = 17.5, .color = 0x112233, .font = "Impact", .align = "left"});
+    EXPECT_EQ(custom.defaultTextFormat().size, Size::sf(17));  // 45, not sf(17.5) = 47
+    EXPECT_EQ(custom.defaultTextFormat().color, 0x112233u);
+    EXPECT_EQ(custom.defaultTextFormat().font, "Impact");
+    EXPECT_EQ(custom.defaultTextFormat().align, platform::TextFormat::Left);
+
+    ScreenTitle title("Settings");
+    EXPECT_EQ(title.defaultTextFormat().size, Size::sf(30));
+    EXPECT_EQ(title.defaultTextFormat().font, "Impact");
+    EXPECT_EQ(title.x(), 0.2 * 1080);
+    EXPECT_EQ(title.y(), Size::sf(18));
+}
+
+TEST(BasicTextTest, BoldShowsTheRegularFace) {
+    PhoneScreen phone(400, 700);
+    auto regular = platform::make<BasicText>("Same words");
+    auto bold = platform::make<BasicText>("Same words", TextInfo{.bold = true});
+    auto a = regular->bitmap(), b = bold->bitmap();
+    ASSERT_EQ(a->bitmapData()->width(), b->bitmapData()->width());
+    for (int y = 0; y < a->bitmapData()->height(); ++y)
+        for (int x = 0; x < a->bitmapData()->width(); ++x)
+            ASSERT_EQ(a->bitmapData()->getPixel32(x, y), b->bitmapData()->getPixel32(x, y));
+}
+
+TEST(BasicTextTest, MaxWidthShrinksAWideTextAndLeavesANarrowOne) {
+    PhoneScreen phone(400, 700);
+    const std::string wide = "A rather long line of text for a label";
+    double natural = BasicText(wide).textWidth();
+    ASSERT_GT(natural, 150);
+
+    BasicText field(wide, {.maxWidth = natural * 2 / 3});
+    EXPECT_DOUBLE_EQ(field.scaleX(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(field.scaleY(), 2.0 / 3);
+    EXPECT_LE(field.textWidth() * field.scaleX(), natural * 2 / 3 + 1e-9);
+
+    BasicText narrow("Hi", {.maxWidth = natural * 2 / 3});
+    EXPECT_EQ(narrow.scaleX(), 1);
+    // The same field given a short text afterwards shows it at full size.
+    field.updateText("Hi", {.maxWidth = natural * 2 / 3});
+    EXPECT_EQ(field.scaleX(), 1);
+    EXPECT_EQ(field.scaleY(), 1);
+}
+
+TEST(BasicTextTest, LinesWidthAndHeight) {
+    PhoneScreen phone(400, 700);
+    BasicText lines("one   two<br/>three", {.multi = true});
+    EXPECT_EQ(lines.text(), "one two\nthree");
+    EXPECT_EQ(lines.numLines(), 2);
+
+    BasicText wrapped("words that will not fit on one line of this box", {.multi = true, .wordWrap = true, .width = 120});
+    EXPECT_NEAR(wrapped.width(), 120, 1e-9);
+    EXPECT_GT(wrapped.numLines(), 1);
+
+    BasicText fixed("Fixed", {.width = 150});
+    EXPECT_NEAR(fixed.width(), 150, 1e-9);
+    EXPECT_NEAR(fixed.height(), fixed.textHeight(), 1e-9);
+}
+
+TEST(BasicTextTest, OutsideTextShowsAsItStandsAndBadMarkupNeverBlanksAField) {
+    PhoneScreen phone(400, 700);
+    const std::string name = "<b>Ann</b> & <img src=\"http://x/y.png\">";
+    BasicText plain(name, {.plain = true});
+    EXPECT_EQ(plain.text(), name);
+    BasicText composed("Invite " + BasicText::escape(name) + "<br/>now", {.multi = true});
+    EXPECT_EQ(composed.text(), "Invite " + name + "\nnow");
+    // The same field, updated with outside text, still shows it literally.
+    composed.updateText(name, {.plain = true});
+    EXPECT_EQ(composed.text(), name);
+
+    for (const char* broken : {"Tom & <i>Jerry", "<font color='#zz'>Odd</font", "a <<< b >>> &amp c"}) {
+        SCOPED_TRACE(broken);
+        auto field = platform::make<BasicText>(broken);
+        EXPECT_FALSE(field->text().empty());
+        EXPECT_GT(inkedPixels(*field->bitmap()->bitmapData()), 0);
+    }
+}
+
+TEST(BasicTextTest, BitmapIsTheUnscaledFieldWithAMarginAndIsFreedOnRemoval) {
+    PhoneScreen phone(1080, 1920);
+    BasicText field("Label", {.maxWidth = 20});
+    ASSERT_LT(field.scaleX(), 1);
+    auto picture = field.bitmap();
+    EXPECT_EQ(picture->bitmapData()->width(), int(field.textWidth() + Size::sf(8)));
+    EXPECT_EQ(picture->bitmapData()->height(), int(field.textHeight() + Size::sf(8)));
+    EXPECT_TRUE(picture->smoothing());
+    EXPECT_GT(inkedPixels(*picture->bitmapData()), 0);
+
+    auto pixels = picture->bitmapData();
+    phone.stage->addChild(picture);
+    phone.stage->removeChild(picture);
+    EXPECT_TRUE(pixels->disposed());
+}
+
+struct AmountCase {
+    const char* given;
+    const char* shown;
+};
+
+TEST(CurrencyTextTest, AmountsAreGroupedInThousands) {
+    for (AmountCase c : {AmountCase{"12500", "12,500"}, AmountCase{"10000", "10,000"}, AmountCase{"-2000", "-2,000"},
+                         AmountCase{"999", "999"}, AmountCase{"0", "0"}, AmountCase{"1234567", "1,234,567"},
+                         AmountCase{"2499.6", "2,500"}, AmountCase{"<free>", "<free>"}}) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(CurrencyText::formatAmount(c.given), c.shown);
+    }
+}
+
+TEST(CurrencyTextTest, TheIconSitsLeftOfTheAmountAtSevenTenthsOfItsHeight) {
+    PhoneScreen phone(1080, 1920);
+    struct IconCase {
+        const char* icon;
+        double ratio;  // the coin frame is square, the pound frame 3:2
+    };
+    for (IconCase c : {IconCase{"coin", 1.0}, IconCase{"coins", 1.5}, IconCase{"£", 1.5}}) {
+        SCOPED_TRACE(c.icon);
+        CurrencyText amount("12500", {.size = 20, .font = "Impact"}, c.icon);
+        const auto& field = *amount.field();
+        const auto& icon = *amount.icon();
+        EXPECT_EQ(field.text(), "12,500");
+        double textHeight = field.textHeight();
+        EXPECT_NEAR(icon.height(), 0.7 * textHeight, 1e-6);
+        EXPECT_NEAR(icon.width() / icon.height(), c.ratio, 1e-6);
+        EXPECT_NEAR(icon.y(), 0.22 * textHeight, 1e-9);
+        EXPECT_EQ(icon.x(), 0);
+        EXPECT_NEAR(field.x(), icon.width() + Size::sf(1), 1e-9);
+        EXPECT_EQ(field.y(), 0);
+
+        double iconWidth = icon.width();
+        amount.updateText("7", {.size = 40, .font = "Impact"});
+        EXPECT_EQ(field.text(), "7");
+        EXPECT_EQ(icon.width(), iconWidth);
+        EXPECT_NEAR(field.x(), iconWidth + Size::sf(1), 1e-9);
+    }
+}
+
+}  // namespace
