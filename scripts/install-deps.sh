@@ -11,7 +11,7 @@ pkgs=(
   libssl-dev uuid-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libsqlite3-dev
-  fonts-beteckna fonts-bebas-neue fonts-noto-color-emoji
+  fonts-beteckna fonts-bebas-neue fonts-noto-color-emoji fonts-dejavu-core
 )
 missing=()
 for p in "${pkgs[@]}"; do
