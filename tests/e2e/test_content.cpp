@@ -1,0 +1,273 @@
+// The content check: the whole generated application folder, read through the game's own
+// loaders, holds everything the game asks for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "classes/Embed.h"
+#include "classes/managers/Lang.h"
+#include "classes/managers/Size.h"
+#include "classes/managers/packs/PackManager.h"
+#include "platform/clip/MovieClip.h"
+#include "platform/core/Error.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Stage.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/io/Files.h"
+#include "platform/io/KeyValueStore.h"
+#include "platform/sound/Sound.h"
+#include "tesmo/mobile/updates/LoaderEvents.h"
+#include "tesmo/mobile/updates/SWFUpdate.h"
+#include "tesmo/mobile/updates/XMLUpdate.h"
+#include "tesmo/sound/SoundManager.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+const fs::path kApp = fs::path(TEST_BINARY_DIR).parent_path() / "bin" / "app";
+
+const std::vector<std::string> kSheetFrames = {
+    "bonus_tile11", "bonus_tile12", "bonus_tile13", "bonus_tile21", "bonus_tile22", "bonus_tile23",
+    "bonus_tile31", "bonus_tile32", "bonus_tile33", "btn_about_down", "btn_about_norm", "btn_back_down",
+    "btn_back_norm", "btn_close_down", "btn_close_norm", "btn_home_down", "btn_home_norm",
+    "btn_settings_down", "btn_settings_norm", "btn_pass", "btn_blue_active", "btn_blue_highlighted",
+    "btn_blue_inactive", "btn_purple_active", "btn_purple_highlighted", "btn_purple_inactive",
+    "btn_red_active", "btn_red_highlighted", "btn_red_inactive", "btn_light_blue_active",
+    "btn_light_blue_highlighted", "btn_light_blue_inactive", "btn_yellow_active", "btn_yellow_highlighted",
+    "btn_yellow_inactive", "btn_hint_norm", "btn_next_down", "btn_next_highlight", "btn_next_norm",
+    "btn_next_long_down", "btn_next_long_norm", "btn_red_long_norm", "btn_leaderboard_down",
+    "btn_leaderboard_norm", "btn_share_down", "btn_share_norm", "btn_store_norm", "btn_message_popup_down",
+    "btn_message_popup_norm", "btn_message_popup_full_down", "btn_message_popup_full_norm", "message_popup",
+    "message_popup_frame", "btn_play_pack", "btn_play_pack_down", "loading_card", "loading_spinner",
+    "locked_pack", "logo", "new_pack", "pack_label", "btn_pyramid_active", "btn_pyramid_highlight",
+    "btn_pyramid_inactive", "btn_settings1", "btn_settings1_down", "btn_settings2", "btn_settings2_down",
+    "icon_animation_off", "icon_animation_on", "icon_music_off", "icon_music_on", "icon_soundfx_off",
+    "icon_soundfx_on", "confetti_blue", "confetti_red", "confetti_yellow", "icon_currency",
+    "icon_currency_pound", "icon_trophy", "icon_trophy_vs", "image_rays", "text_lose", "text_vs", "text_win",
+    "vs_bar_blue", "vs_bar_frame", "vs_bar_red", "prize_fund_bar", "prize_fund_bar_small", "speech_bubble",
+    "speech_bubble_final", "speech_bubble_purple_norm", "speech_bubble_red", "speech_bubble_round1",
+    "speech_bubble_round2", "speech_bubble_round3", "speech_bubble_round4", "question_mark_blue",
+    "question_mark_lilac", "question_mark_red", "question_mark_yellow", "red_button_down", "red_button_norm",
+    "silver_panel", "time_background", "time_bar_purple", "time_bar_red"};
+
+const std::vector<std::string> kPictures = {"about1", "about2", "about3", "about4", "about5",
+                                            "about6", "about_support_image", "copyright"};
+
+// Words of a puzzle file's list: "," with "." and "|" counting as "," too.
+std::vector<std::string> words(std::string text) {
+    for (char& c : text)
+        if (c == '.' || c == '|') c = ',';
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+class ContentCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kApp / "xml" / "packs2.xml")) << "no generated content at " << kApp;
+        storage_ = fs::temp_directory_path() / ("content-check-" + std::to_string(::getpid()));
+        fs::remove_all(storage_);
+        fs::create_directories(storage_);
+        Files::setApplicationRoot(kApp);
+        Files::setStorageRoot(storage_);
+        runtime().resetClock();
+        setUncaughtErrorHook([this](const std::string& type, const std::string& message) {
+            errors_.push_back(type + ": " + message);
+        });
+    }
+    void TearDown() override {
+        setUncaughtErrorHook(nullptr);
+        KeyValueStore::closeAll();
+        fs::remove_all(storage_);
+    }
+    fs::path storage_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+TEST_F(ContentCheck, EveryXmlFileParsesAndEveryPackHasItsPuzzles) {
+    Lang::language(Lang::LANG_EN);
+    EXPECT_EQ(Lang::text("intro_single"), "Single Player");
+    EXPECT_EQ(Lang::text("internet_error_msg"), "Couldn't connect to Internet, try again?");
+    for (const char* key : {"leave_msg", "leave_no", "leave_yes", "not_enough_coins_msg", "copyright"})
+        EXPECT_FALSE(Lang::text(key).empty()) << key;
+
+    // Every manifest entry names a file that is there and parses.
+    XmlRoot manifest = XMLUpdate::quickLoadXML("xml/update.xml");
+    ASSERT_TRUE(manifest);
+    int entries = 0;
+    for (auto xml : manifest.node().child("xmls").children("xml")) {
+        ++entries;
+        EXPECT_TRUE(XMLUpdate::quickLoadXML(xml.attribute("local").value())) << xml.attribute("local").value();
+        EXPECT_TRUE(XMLUpdate::webAddress(xml.attribute("global").value()));
+    }
+    EXPECT_GE(entries, 3);
+
+    PackManager::init();
+    ASSERT_GE(PackManager::packVec.size(), 3u);
+    EXPECT_EQ(PackManager::packVec[0].packLocked(), "0");
+    std::set<std::string> ids;
+    for (auto& pack : PackManager::packVec) {
+        std::vector<std::pair<std::string, int>> puzzles;  // id and grid size
+        for (int r = 0; r < 4; ++r) {
+            auto& round = pack.getRound(r);
+            ASSERT_EQ(round.puzzleCount(), 9) << pack.packID();
+            for (int i = 0; i < 9; ++i) {
+                puzzles.push_back({round.getLiteralLevelVX(i), round.getLevelWordLimit(i)});
+                EXPECT_GT(round.getLevelTime(i), 0);
+                EXPECT_GT(round.levelMaxScore(i), 0);
+            }
+        }
+        auto& pyramid = pack.getPyramid();
+        for (int i = 0; i < 15; ++i) puzzles.push_back({pyramid.getLiteralLevelVX(i), pyramid.getLevelWordLimit(i)});
+        for (auto& [id, grid] : puzzles) {
+            SCOPED_TRACE(pack.packID() + "/" + id);
+            EXPECT_TRUE(ids.insert(id).second) << "puzzle id used twice";
+            EXPECT_TRUE(grid == 9 || grid == 12 || grid == 15);
+            XmlRoot game = XMLUpdate::quickLoadXML("vexlos/" + pack.packID() + "/xml/" + id + ".xml");
+            ASSERT_TRUE(game);
+            auto answer = words(game.node().child_value("answer"));
+            auto decoys = words(game.node().child_value("words"));
+            EXPECT_GE(answer.size(), 2u);
+            EXPECT_LE(answer.size(), 4u);  // the answer bar holds four
+            // A match always builds a 12-word grid from any puzzle.
+            EXPECT_GE(answer.size() + decoys.size(), std::size_t(std::max(grid, 12)));
+            EXPECT_TRUE(SWFUpdate::existFile("vexlos/" + pack.packID() + "/swf/" + id)) << "no clip";
+        }
+        for (auto side : {std::string(".png"), std::string("_back.png")}) {
+            auto bytes = Files::readBytes(Files::Root::Application, "vexlos/cards/" + pack.packID() + side);
+            ASSERT_TRUE(bytes);
+            EXPECT_TRUE(decodeImage(*bytes)) << pack.packID() << side;
+        }
+        auto banner = Files::readBytes(Files::Root::Application, "vexlos/" + pack.packID() + "/banner/banner.png");
+        ASSERT_TRUE(banner);
+        EXPECT_TRUE(decodeImage(*banner));
+    }
+    auto house = Files::readBytes(Files::Root::Application, "adverts/1.jpg");
+    ASSERT_TRUE(house);
+    EXPECT_TRUE(decodeImage(*house));
+}
+
+TEST_F(ContentCheck, EverySheetFrameAndPictureIsThereInEachDensity) {
+    // Screens whose long side picks densities "4", "3" and "2".
+    for (auto [w, h, density] : {std::tuple{1080, 1920, "4"}, {480, 800, "3"}, {240, 320, "2"}}) {
+        SCOPED_TRACE(density);
+        auto stage = Stage::create(w, h);
+        Size::init(*stage);
+        Embed::init();
+        ASSERT_EQ(Embed::asset_factor(), density);
+        for (auto& name : kSheetFrames) {
+            auto bmp = Embed::getAssetAsBitmap(name);
+            ASSERT_TRUE(bmp && bmp->bitmapData()) << name;
+            EXPECT_GT(bmp->bitmapData()->width(), 0) << name;
+        }
+        for (auto& name : kPictures) {
+            auto sprite = Embed::getEmbedAsSprite(name, Embed::TOP_L);
+            ASSERT_TRUE(sprite) << name;
+            EXPECT_GT(sprite->width(), 0) << name;
+        }
+    }
+    for (const char* splash : {"default_small", "default_large", "default_long_small", "default_long_large"}) {
+        auto bytes = Files::readBytes(Files::Root::Application, std::string("embed/") + splash + ".png");
+        ASSERT_TRUE(bytes) << splash;
+        EXPECT_TRUE(decodeImage(*bytes)) << splash;
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(ContentCheck, EveryClipLoadsWithTheLabelsTheGameUses) {
+    struct Need {
+        std::string path;
+        std::vector<std::string> labels;
+    };
+    std::vector<Need> needs = {
+        {"anim/MrZibboBonus", {}},
+        {"anim/MrZibboCorrect", {}},
+        {"anim/MrZibboWrong", {"scratch"}},
+        {"anim/MrZibboFinish", {}},
+        {"anim/round5_intro",
+         {"swoosh", "climb1", "climb2", "climb3", "climb4", "climb5", "show1", "show2", "show3", "show4", "show5"}},
+        {"anim/message_correct", {}},
+        {"anim/message_wrong", {}},
+        {"embed/LoaderMC", {}},
+    };
+    for (int n = 1; n <= 4; ++n) {
+        needs.push_back({"anim/round" + std::to_string(n) + "_intro", {"swoosh"}});
+        needs.push_back({"anim/bonus" + std::to_string(n) + "_intro", {"swoosh"}});
+    }
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i)
+                needs.push_back({"vexlos/" + pack.packID() + "/swf/" + pack.getRound(r).getLiteralLevelVX(i), {}});
+        for (int i = 0; i < 15; ++i)
+            needs.push_back({"vexlos/" + pack.packID() + "/swf/" + pack.getPyramid().getLiteralLevelVX(i), {}});
+    }
+    auto stage = Stage::create(640, 360);
+    for (auto& need : needs) {
+        SCOPED_TRACE(need.path);
+        auto loader = platform::make<SWFUpdate>();
+        bool ready = false, failed = false;
+        loader->addEventListener(LoaderEvents::FILE_READY, [&](Event&) { ready = true; });
+        loader->addEventListener(LoaderEvents::FILE_LOAD_ERROR, [&](Event&) { failed = true; });
+        loader->loadSWF(need.path);
+        for (int i = 0; i < 5 && !ready && !failed; ++i) runtime().runFrame();
+        ASSERT_TRUE(ready);
+        auto clip = loader->response;
+        ASSERT_TRUE(clip);
+        std::set<std::string> labels;
+        for (auto& l : clip->currentLabels()) labels.insert(l.name);
+        for (auto& want : need.labels) EXPECT_TRUE(labels.count(want)) << want;
+        if (need.path == "anim/MrZibboWrong") EXPECT_TRUE(clip->getVariable("keep_scratching").has_value());
+        if (need.path.starts_with("anim/message_")) EXPECT_GE(clip->totalFrames(), 2);
+        if (need.path.starts_with("vexlos/")) {
+            // A puzzle picture fills the 640 x 360 picture area.
+            EXPECT_EQ(clip->width(), 640);
+            EXPECT_EQ(clip->height(), 360);
+        }
+        loader->cleanUp();
+    }
+}
+
+TEST_F(ContentCheck, EverySoundDecodes) {
+    Sound::init(Sound::Backend::Null);
+    Sound::setSoundFolder(kApp / "sounds");
+    const std::vector<std::string> ids = {
+        "VX_TITLES_25sec_FINAL", "VX_AMBIENT", "VX_BED_MrZibbo_BackstreetDetective", "VX_BED_MrZibbo_BeachBalls",
+        "VX_BED_MrZibbo_CopsRobbers", "VX_BED_MrZibbo_FunkyDevil", "VX_BED_MrZibbo_FurtiveFootsteps",
+        "VX_BED_MrZibbo_HappyDays", "VX_BED_MrZibbo_HonkyTonkWoman_1", "VX_BED_MrZibbo_MeanStreets",
+        "VX_BED_MrZibbo_OpenHighways", "VX_BED_MrZibbo_PunkRocker", "loop_pyramid", "VX_SFX_Right",
+        "VX_SFX_Timeup1", "VX_SFX_Wrong1", "VX_SFX_Reveal", "VX_SFX_Sweep1", "VX_SFX_Buzzer", "choose_word",
+        "drop_word", "choose_box", "pyramid_layer1", "pyramid_layer2", "pyramid_layer3", "pyramid_layer4",
+        "pyramid_layer5", "pyramid_star_box", "select_pack", "money", "crowd_win_1", "crowd_win_2",
+        "crowd_win_3", "crowd_win_4", "crowd_win_5", "crowd_lose_1", "crowd_lose_2", "crowd_lose_3",
+        "end_music_win", "end_music_lose"};
+    for (auto& id : ids) {
+        auto asset = SoundManager::assetOf(id);
+        ASSERT_TRUE(asset) << id;
+        auto length = Sound::lengthMs(*asset);
+        ASSERT_TRUE(length) << id;
+        EXPECT_GT(*length, 50) << id;
+    }
+    EXPECT_NEAR(*Sound::lengthMs(*SoundManager::assetOf("loop_pyramid")), 30000, 50);
+    Sound::shutdown();
+}
+
+TEST_F(ContentCheck, BundledFontsAndTheirLicencesAreShipped) {
+    for (const char* f : {"fonts/BetecknaGS.ttf", "fonts/BebasNeue-Regular.otf", "fonts/LICENSE-Beteckna.txt",
+                          "fonts/LICENSE-BebasNeue.txt"})
+        EXPECT_TRUE(fs::exists(kApp / f)) << f;
+}
