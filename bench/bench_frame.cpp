@@ -115,4 +115,22 @@ BENCHMARK(BM_PhoneFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same frame with every element moving by a fraction of a pixel each frame, so nothing
+// drawn last frame can be reused: the cost of a frame in the middle of a busy animation.
+static void BM_PhoneFrameAllMoving(benchmark::State& state) {
+    auto stage = buildFrame(All);
+    stage->render();
+    double step = 0.37;
+    for (auto _ : state) {
+        for (int i = 1; i < stage->numChildren(); ++i) {
+            auto child = stage->getChildAt(i);
+            child->setX(child->x() + step);
+        }
+        step = -step;
+        auto& frame = stage->render();
+        benchmark::DoNotOptimize(frame.surface());
+    }
+}
+BENCHMARK(BM_PhoneFrameAllMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK_MAIN();
