@@ -34,6 +34,7 @@
 #include "classes/screens/multi/ScreenMultiGame.h"
 #include "classes/screens/multi/ScreenMultiLogin.h"
 #include "classes/screens/settings/ScreenSettings.h"
+#include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "platform/io/Device.h"
@@ -169,7 +170,28 @@ void Main::manual_back(KeyboardEvent& notice) {
 }
 
 void Main::leave_app() {
-    // The prompt is a message box; it opens here once message boxes are part of the app.
+    Stage* s = stage();
+    if (!s) return;  // off the display there is nowhere to ask
+    auto prompt = make<MessageDisplay>(Lang::text("leave_msg"), Lang::text("leave_no"), Lang::text("leave_yes"));
+    prompt->addEventListener(MessageDisplay::BTN1_CLICKED, this, &Main::onLeaveNo);
+    prompt->addEventListener(MessageDisplay::BTN2_CLICKED, this, &Main::onLeaveYes);
+    s->addChild(prompt);
+}
+
+void Main::onLeaveNo(Event& e) { closeLeavePrompt(e); }
+
+void Main::onLeaveYes(Event& e) {
+    closeLeavePrompt(e);
+    app().exit();
+}
+
+// The prompt answering is the one the event came from, whichever was opened last.
+void Main::closeLeavePrompt(Event& e) {
+    auto* prompt = e.currentTargetAs<MessageDisplay>();
+    if (!prompt) return;
+    prompt->removeEventListener(MessageDisplay::BTN1_CLICKED, this, &Main::onLeaveNo);
+    prompt->removeEventListener(MessageDisplay::BTN2_CLICKED, this, &Main::onLeaveYes);
+    if (auto* parent = prompt->parent()) parent->removeChild(prompt);
 }
 
 void Main::cleanUp() {

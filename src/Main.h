@@ -21,7 +21,8 @@ public:
     // The key-down handler: no key goes further; Back goes to the back target of the current
     // screen, or asks to leave on the pack screen.
     void manual_back(platform::KeyboardEvent& notice);
-    // Opens the leave prompt.
+    // Opens one more leave prompt on the stage, above everything shown. Each prompt answers for
+    // itself: "no" takes that prompt away, "yes" takes it away and ends the app.
     void leave_app();
     // The exiting handler: drops the app-wide listeners and asks the platform to end the app.
     void cleanUp();
@@ -48,6 +49,9 @@ private:
     void onActivate(platform::Event&);
     void onDeactivate(platform::Event&);
     void onExiting(platform::Event&);
+    void onLeaveNo(platform::Event&);
+    void onLeaveYes(platform::Event&);
+    void closeLeavePrompt(platform::Event&);
     static void switchAnimationsOff();
     static void onUncaughtError(const std::string& type, const std::string& message);
 

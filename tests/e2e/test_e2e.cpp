@@ -4,15 +4,26 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AndroidMain.h"
+#include "classes/Embed.h"
 #include "classes/Global.h"
+#include "classes/managers/Lang.h"
+#include "classes/managers/Size.h"
+#include "classes/vexlo/ui/message/MessageButton.h"
+#include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/backend/App.h"
+#include "platform/backend/ScriptRunner.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/io/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -48,19 +59,64 @@ fs::path applicationFolder(const fs::path& scratch) {
     return app;
 }
 
+// Where the centre of the leave prompt's button 1 falls on a screen of the given size: the same
+// box, built here from the same content before the run.
+platform::Point leaveNoButton(const fs::path& app, int width, int height) {
+    platform::Files::setApplicationRoot(app);
+    auto stage = platform::Stage::create(width, height);
+    Size::init(*stage);
+    Embed::init();
+    Lang::language("en");
+    auto box = platform::make<MessageDisplay>(Lang::text("leave_msg"), Lang::text("leave_no"), Lang::text("leave_yes"));
+    platform::Rectangle b = box->btn_one()->getBounds(box.get());
+    platform::Files::setApplicationRoot({});
+    return {std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2)};
+}
+
+// How many message boxes lie on the stage of the run.
+std::string openBoxes() {
+    int n = 0;
+    if (auto* stage = platform::Stage::current())
+        for (auto& child : stage->children()) n += std::dynamic_pointer_cast<MessageDisplay>(child) != nullptr;
+    return std::to_string(n);
+}
+
+std::uint32_t pixelAt(const fs::path& png, int x, int y) {
+    std::ifstream in(png, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto picture = platform::decodeImage(bytes);
+    return picture ? picture->getPixel32(x, y) : 0;
+}
+
+int channelSum(std::uint32_t argb) { return int((argb >> 16) & 0xFF) + int((argb >> 8) & 0xFF) + int(argb & 0xFF); }
+
 }  // namespace
 
 TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
     fs::path dir = fs::temp_directory_path() / ("e2e-start-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const fs::path app = applicationFolder(dir);
+    const fs::path promptShot = fs::path(TEST_BINARY_DIR) / "leave_prompt.png";
+    fs::remove(promptShot);
+    platform::Point no = leaveNoButton(app, 360, 640);
     // Splash, a second, then the update (the host refuses; at worst its 5 s wait ends it).
+    // Back opens the leave prompt over the pack screen; its button 1 closes it.
     std::ofstream(dir / "script.txt") << "wait 240\n"
                                          "check screen ScreenPack\n"
+                                         "check boxes 0\n"
+                                         "screenshot before-back.png\n"
                                          "back\n"
                                          "wait 2\n"
                                          "check screen ScreenPack\n"
+                                         "check boxes 1\n"
+                                         "screenshot " << promptShot.string() << "\n"
+                                         "tap " << no.x << " " << no.y << "\n"
+                                         "wait 2\n"
+                                         "check boxes 0\n"
+                                         "check screen ScreenPack\n"
                                          "screenshot after-back.png\n";
+    platform::ScriptRunner::addCheck("boxes", openBoxes);
     const std::string savedHost = Global::asset_url;
     Global::asset_url = refusedHost();
 
@@ -72,15 +128,22 @@ TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
                                      "--storage",
                                      (dir / "storage").string(),
                                      "--app",
-                                     applicationFolder(dir).string()};
+                                     app.string()};
     std::vector<std::string_view> views(args.begin(), args.end());
     auto parsed = platform::parseLaunchOptions(views);
     ASSERT_TRUE(parsed.options) << parsed.error;
     int code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
     Global::asset_url = savedHost;
+    platform::ScriptRunner::removeCheck("boxes");
 
     EXPECT_EQ(code, 0);
-    // Back on the pack screen asks before leaving: the script ran to its end.
-    EXPECT_TRUE(fs::exists(dir / "after-back.png"));
+    // Back on the pack screen asks before leaving, and "no" stays: the script ran to its end.
+    ASSERT_TRUE(fs::exists(dir / "after-back.png"));
+    ASSERT_TRUE(fs::exists(promptShot));
+    // The prompt's backdrop dims the screen to 0.4; once it is closed the screen is as before.
+    std::uint32_t before = pixelAt(dir / "before-back.png", 5, 5);
+    EXPECT_NEAR(channelSum(pixelAt(promptShot, 5, 5)), 0.4 * channelSum(before), 4);
+    EXPECT_EQ(pixelAt(dir / "after-back.png", 5, 5), before);
+    EXPECT_NE(pixelAt(promptShot, 180, 320), pixelAt(dir / "before-back.png", 180, 320));
     fs::remove_all(dir);
 }
