@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "ToggleButton.h"
 #include "platform/backend/App.h"
 #include "platform/backend/ScriptRunner.h"

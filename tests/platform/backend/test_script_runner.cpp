@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "ToggleButton.h"
 #include "platform/backend/AppHost.h"
 #include "platform/backend/ScriptRunner.h"

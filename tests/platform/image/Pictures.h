@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TempFolder.h"
 #include <cairo.h>
 
 #include <atomic>
@@ -65,26 +66,6 @@ inline void writeFile(const std::filesystem::path& file, const std::vector<std::
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A fresh folder for one test, removed with everything in it when the test ends.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<unsigned> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("image-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ::TempFolder;
 
 }  // namespace pictures

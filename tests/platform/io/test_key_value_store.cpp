@@ -11,7 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"

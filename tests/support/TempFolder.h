@@ -1,10 +1,9 @@
 #pragma once
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 // A fresh folder for one test, removed with everything in it when the test ends.
 class TempFolder {
@@ -13,7 +12,7 @@ public:
         static std::atomic<unsigned> counter{0};
         std::random_device seed;
         path_ = std::filesystem::temp_directory_path() /
-                ("backend-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                ("test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                  std::to_string(seed()));
         std::filesystem::create_directories(path_);
     }
