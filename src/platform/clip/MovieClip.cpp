@@ -105,6 +105,10 @@ void MovieClip::onRemovedFromStage(Event&) {
 }
 
 void MovieClip::tick() {
+    // Moving the clip to another parent during a frame gives it a new ticker in the same phase:
+    // it still advances once.
+    if (lastTick_ == runtime().frameCount()) return;
+    lastTick_ = runtime().frameCount();
     if (!playing_ || unloaded_ || doc_->frames <= 1) return;
     enter(frame_ % doc_->frames + 1);
 }
@@ -144,13 +148,18 @@ void MovieClip::enter(int frame) {
     pendingFrame_ = frame;
     if (running_) return;
     auto keep = self<MovieClip>();
+    // A sound hook may unload the clip, which lets its document go: hold it while it runs.
+    auto doc = doc_;
     running_ = true;
     for (int jumps = 0; pendingFrame_ && jumps < kMaxJumps && !unloaded_; ++jumps) {
         int f = *pendingFrame_;
         pendingFrame_.reset();
-        if (auto it = doc_->sounds.find(f); it != doc_->sounds.end())
-            for (auto& id : it->second) playSound(id);
-        if (auto it = doc_->scripts.find(f); it != doc_->scripts.end()) run(it->second);
+        if (auto it = doc->sounds.find(f); it != doc->sounds.end())
+            for (auto& id : it->second) {
+                if (unloaded_) break;
+                playSound(id);
+            }
+        if (auto it = doc->scripts.find(f); it != doc->scripts.end() && !unloaded_) run(it->second);
     }
     pendingFrame_.reset();
     running_ = false;

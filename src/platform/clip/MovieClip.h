@@ -116,6 +116,7 @@ private:
     bool running_ = false;
     std::optional<int> pendingFrame_;
     Runtime::TickerId ticker_ = 0;
+    std::uint64_t lastTick_ = 0;  // the stage frame it last advanced in
     std::vector<SoundStopper> sounds_;
 };
 

@@ -54,8 +54,10 @@ public:
     ListenerId addEventListener(const std::string& type, ListenerKey key, Listener fn);
     ListenerId addEventListenerOnce(const std::string& type, Listener fn);
 
-    // obj->method(Event&) as listener; keyed by (obj, method). When obj is itself an
-    // EventDispatcher, the listener holds it weakly and does nothing once obj has gone.
+    // obj->method(Event&) as listener; keyed by (obj, method). When obj is an EventDispatcher
+    // already held by a shared_ptr, the listener holds it weakly and does nothing once obj has
+    // gone; any other owner (or one binding from its constructor) must remove its listeners
+    // before it goes, as screens do in onDispose.
     template <class T, class E>
     ListenerId addEventListener(const std::string& type, T* obj, void (T::*method)(E&)) {
         return addEventListener(type, ListenerKey{obj, memberTag(method)}, bindMember(obj, method));

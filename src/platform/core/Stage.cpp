@@ -16,15 +16,15 @@ Stage*& currentStage() {
     return s;
 }
 
-// Whether a stage point lies inside a node's shapes (masks clip hit tests with this).
-bool shapeCovers(const DisplayObject& node, Point global, bool ignoreVisibility) {
+// Whether a stage point lies inside a node's shapes, the node being drawn through m (masks clip
+// hit tests with this; a mask's own visibility doesn't matter).
+bool shapeCovers(const DisplayObject& node, Point global, const Matrix& m, bool ignoreVisibility) {
     if (!ignoreVisibility && !node.visible()) return false;
-    Matrix m = node.concatenatedMatrix();
     if (!m.isInvertible()) return false;
     if (node.hitContent(m.inverted().apply(global))) return true;
     if (node.isContainer())
         for (auto& k : static_cast<const DisplayObjectContainer&>(node).children())
-            if (!k->isMask() && shapeCovers(*k, global, false)) return true;
+            if (!k->isMask() && shapeCovers(*k, global, m * k->localMatrix(), false)) return true;
     return false;
 }
 
@@ -34,20 +34,18 @@ struct Hit {
 };
 
 // Topmost first. A hit on a non-interactive object (a shape, a picture) is claimed by the nearest
-// interactive ancestor; mouseEnabled=false objects let the point fall through to what lies below.
+// interactive, mouse-enabled ancestor. A mouseEnabled=false object's own drawing lets the point
+// fall through to what lies below; to make a whole container click-through, also turn off its
+// mouseChildren.
 Hit hitTest(DisplayObject& node, Point global, const Matrix& parentM) {
     if (!node.visible() || node.isMask()) return {};
     Matrix m = parentM * node.localMatrix();
     if (!m.isInvertible()) return {};
     if (auto mask = node.mask()) {
+        // Placed as the renderer places it: where it is on the display list, else in the masked
+        // object's parent space.
         Matrix mm = mask->parent() ? mask->concatenatedMatrix() : parentM * mask->localMatrix();
-        if (!mm.isInvertible()) return {};
-        Point ml = mm.inverted().apply(global);
-        bool covered = mask->hitContent(ml);
-        if (!covered && mask->isContainer())
-            for (auto& k : static_cast<DisplayObjectContainer&>(*mask).children())
-                if (shapeCovers(*k, global, false)) covered = true;
-        if (!covered) return {};
+        if (!shapeCovers(*mask, global, mm, true)) return {};
     }
     bool interactive = node.isInteractive();
     if (node.isContainer()) {

@@ -1,5 +1,6 @@
 #include "platform/image/ImageDecoder.h"
 
+#include <exception>
 #include <system_error>
 
 #include "platform/core/Error.h"
@@ -24,7 +25,14 @@ ImageLoad schedule(Source source, ImageDone done) {
     runtime().post([job, source = std::move(source)] {
         if (!job->done) return;
         std::string error;
-        auto bitmap = source(error);
+        std::shared_ptr<BitmapData> bitmap;
+        // A decode that throws (out of memory) is still answered, as a failure.
+        try {
+            bitmap = source(error);
+        } catch (const std::exception& e) {
+            bitmap = nullptr;
+            error = std::string("decode failed: ") + e.what();
+        }
         auto done = std::move(job->done);
         job->done = nullptr;
         guarded([&] { done(std::move(bitmap), error); });

@@ -136,12 +136,19 @@ void KeyValueStore::load() {
     removeLeftoverTemps();
     std::error_code ec;
     if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) return;
-    if (auto bytes = readWholeFile(file_)) {
+    auto bytes = readWholeFile(file_);
+    if (!bytes && fs::is_regular_file(file_, ec)) {
+        // Unreadable just now (permissions, an I/O error) is not broken: leave the player's file
+        // where it is and write nothing over it this run.
+        writable_ = false;
+        lastError_ = "cannot read " + file_.string();
+        return;
+    }
+    if (bytes)
         if (auto values = parseStore(*bytes)) {
             values_ = std::move(*values);
             return;
         }
-    }
     writable_ = moveAside();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <stdexcept>
 #include <memory>
 
 #include "platform/core/EventDispatcher.h"
@@ -59,13 +60,15 @@ public:
 private:
     DelayedCall(double seconds, std::function<void()> fn, TimerOwner owner, ListenerKey key);
 
+    // A member call must be able to tell when its object has gone, so the object has to be
+    // held by a shared_ptr already (not called from its constructor).
     template <class U>
     static TimerOwner ownerOf(U* obj) {
-        if constexpr (requires { obj->weak_from_this(); }) {
-            return TimerOwner(obj->weak_from_this());
-        } else {
-            return {};
-        }
+        static_assert(requires { obj->weak_from_this(); },
+                      "a delayed member call needs an object held by std::shared_ptr");
+        auto weak = obj->weak_from_this();
+        if (weak.expired()) throw std::logic_error("a delayed member call needs an object held by std::shared_ptr");
+        return TimerOwner(weak);
     }
     template <class T, class U>
     static ListenerKey keyOf(const U* obj, void (T::*method)()) {

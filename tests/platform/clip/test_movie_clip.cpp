@@ -280,3 +280,47 @@ TEST_F(ClipTest, RemovedClipWithoutUnloadPausesAndResumes) {
     runtime().runFrame();
     EXPECT_EQ(clip->currentFrame(), 4);
 }
+
+TEST_F(ClipTest, AClipMovedToAnotherParentDuringAFrameStillAdvancesOnce) {
+    auto clip = loadClip("scratch.clip");
+    ASSERT_TRUE(clip);
+    auto first = platform::make<platform::Sprite>(), second = platform::make<platform::Sprite>();
+    stage->addChild(first);
+    stage->addChild(second);
+    first->addChild(clip);
+    // Registered after the clip's own ticker: moving it gives it a new one in the same phase.
+    auto mover = platform::make<platform::Sprite>();
+    bool toSecond = true;
+    mover->addEventListener(platform::events::ENTER_FRAME, [&](platform::Event&) {
+        (toSecond ? second : first)->addChild(clip);
+        toSecond = !toSecond;
+    });
+    int before = clip->currentFrame();
+    platform::runtime().runFrame();
+    EXPECT_EQ(clip->currentFrame(), before + 1);
+    platform::runtime().runFrame();
+    EXPECT_EQ(clip->currentFrame(), before + 2);
+}
+
+TEST_F(ClipTest, ASoundHookThatUnloadsTheClipEndsTheFrameSafely) {
+    // Two sounds on one frame; the first unloads the clip, which drops its document.
+    std::string error;
+    auto doc = platform::ClipDocument::parse(
+        R"({"format":"clip","version":1,"frames":3,"width":10,"height":10,
+            "sounds":{"2":["a","b"]},"scripts":{"2":[{"stop":true}]}})",
+        TEST_DATA_DIR "/clip", error);
+    ASSERT_TRUE(doc) << error;
+    auto clip = platform::MovieClip::create(doc, &error);
+    ASSERT_TRUE(clip) << error;
+    doc.reset();  // the clip is the document's only owner, as for loaded clips
+    std::vector<std::string> played;
+    std::weak_ptr<platform::MovieClip> weak = clip;
+    platform::MovieClip::setSoundHook([&](const std::string& id) {
+        played.push_back(id);
+        if (auto c = weak.lock()) c->unload();
+        return platform::MovieClip::SoundStopper([] {});
+    });
+    clip->gotoAndStop(2);
+    EXPECT_EQ(played, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(clip->unloaded());
+}

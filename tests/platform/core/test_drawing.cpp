@@ -108,6 +108,31 @@ TEST(HitTest, Table) {
              s.addChild(row);
          },
          10, 20, "row"},
+        {"a mask off the display list with shapes inside sits in the masked object's parent space",
+         [](Stage& s) {
+             auto holder = make<Sprite>();
+             holder->setX(100);
+             auto node = box("masked", 0, 0, 50, 50);
+             auto mask = make<Sprite>();
+             auto inner = make<Shape>();
+             inner->graphics().beginFill(0);
+             inner->graphics().drawRect(0, 0, 50, 50);
+             mask->addChild(inner);
+             node->setMask(mask);
+             holder->addChild(node);
+             s.addChild(holder);
+         },
+         120, 20, "masked"},
+        {"a click-through container (both flags off) passes touches to what lies below",
+         [](Stage& s) {
+             s.addChild(box("under", 0, 0, 50, 50));
+             auto overlay = make<Sprite>();
+             overlay->addChild(box("decor", 0, 0, 50, 50));
+             overlay->setMouseEnabled(false);
+             overlay->setMouseChildren(false);
+             s.addChild(overlay);
+         },
+         10, 10, "under"},
         {"the ring's hole takes no touch",
          [](Stage& s) {
              auto ring = make<Sprite>();

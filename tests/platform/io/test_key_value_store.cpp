@@ -233,3 +233,25 @@ TEST_F(KeyValueStoreTest, NamesAreCheckedAndTheStorageFolderMustBeSet) {
     platform::Files::setStorageRoot({});
     EXPECT_THROW(KeyValueStore::open("game"), std::logic_error);
 }
+
+TEST_F(KeyValueStoreTest, AFileThatCannotBeReadJustNowStaysWhereItIsAndIsNotOverwritten) {
+    {
+        auto& store = KeyValueStore::open("vexloV2");
+        store.set("progress", std::string("pack_a:0:..."));
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore::closeAll();
+    fs::permissions(storeFile("vexloV2"), fs::perms::none);
+    if (std::ifstream(storeFile("vexloV2")).good()) {
+        fs::permissions(storeFile("vexloV2"), fs::perms::owner_read | fs::perms::owner_write);
+        GTEST_SKIP() << "this user reads files whatever their mode";
+    }
+    auto& store = KeyValueStore::open("vexloV2");
+    EXPECT_FALSE(store.has("progress"));
+    store.set("progress", std::string("fresh"));
+    EXPECT_FALSE(store.flush());
+    KeyValueStore::closeAll();
+    fs::permissions(storeFile("vexloV2"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(storeFile("vexloV2").string() + ".broken-1"));
+    EXPECT_EQ(KeyValueStore::open("vexloV2").getText("progress"), "pack_a:0:...");
+}

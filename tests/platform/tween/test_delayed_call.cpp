@@ -188,3 +188,11 @@ TEST_F(DelayedCallTest, CallMayStartATweenThatMovesFromTheNextFrame) {
 }
 
 }  // namespace
+
+TEST_F(DelayedCallTest, AMemberCallOnAnObjectNotHeldBySharedPtrIsRefused) {
+    // Such a call could not tell when its object has gone.
+    Screen onTheStack;
+    EXPECT_THROW(DelayedCall::call(0.1, &onTheStack, &Screen::onTick), std::logic_error);
+    platform::runtime().advanceFrames(5);
+    EXPECT_EQ(onTheStack.ticks, 0);
+}

@@ -10,7 +10,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/tween/Tween.h"

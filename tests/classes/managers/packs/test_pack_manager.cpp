@@ -10,7 +10,7 @@
 #include "classes/managers/packs/ProgressText.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "platform/io/KeyValueStore.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/tween/DelayedCall.h"
 
 namespace contenttest {
