@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -315,7 +316,7 @@ TEST(ClipsSource, PicturesItCannotDrawAreRefused) {
 }
 
 TEST(ClipsSource, EveryPuzzleOfEveryListedPackGetsItsClip) {
-    auto dir = std::filesystem::path(TEST_BINARY_DIR) / "clips_packs";
+    auto dir = std::filesystem::path(TEST_BINARY_DIR) / ("clips_packs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "packs.json") << R"({"packs": [{"id": "pack_a"}, {"id": "pack_b"}]})";

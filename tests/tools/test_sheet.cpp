@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -72,11 +73,16 @@ std::shared_ptr<platform::BitmapData> decode(const fs::path& path) {
 }
 
 // The generated application folder, made once for every test here.
+// ctest runs every test in a process of its own, several at once: each gets its own folders.
+fs::path scratch(const std::string& name) {
+    return fs::path(TEST_BINARY_DIR) / (name + "-" + std::to_string(::getpid()));
+}
+
 class SheetOutput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        content_ = fs::path(TEST_BINARY_DIR) / "sheet-content";
-        out_ = fs::path(TEST_BINARY_DIR) / "sheet-out";
+        content_ = scratch("sheet-content");
+        out_ = scratch("sheet-out");
         fs::remove_all(content_);
         fs::remove_all(out_);
         fs::create_directories(content_ / "packs");
@@ -97,6 +103,8 @@ protected:
     }
     static void TearDownTestSuite() {
         for (auto& s : sheets_) s.reset();
+        fs::remove_all(content_);
+        fs::remove_all(out_);
     }
 
     static void generate(const fs::path& out) {
@@ -234,7 +242,7 @@ TEST_F(SheetOutput, EveryPackGetsCardsOfThePlaceholderShapeAndAWideBanner) {
 }
 
 TEST_F(SheetOutput, TwoRunsWriteTheSameBytes) {
-    fs::path again = fs::path(TEST_BINARY_DIR) / "sheet-out-again";
+    fs::path again = scratch("sheet-out-again");
     fs::remove_all(again);
     generate(again);
     std::vector<fs::path> files;
@@ -244,20 +252,22 @@ TEST_F(SheetOutput, TwoRunsWriteTheSameBytes) {
     for (auto& e : fs::recursive_directory_iterator(again)) againCount += e.is_regular_file();
     ASSERT_EQ(files.size(), againCount);
     for (const auto& rel : files) EXPECT_TRUE(readBytes(out_ / rel) == readBytes(again / rel)) << rel;
+    fs::remove_all(again);
 }
 
 TEST(SheetPackList, WithoutAPackListTheStarterPacksAreDrawn) {
-    fs::path empty = fs::path(TEST_BINARY_DIR) / "sheet-no-packs";
+    fs::path empty = scratch("sheet-no-packs");
     fs::create_directories(empty);
     auto packs = contentgen::packsForArt(empty);
     ASSERT_EQ(packs.size(), 3u);
     EXPECT_EQ(packs[0].id, "pack_everyday");
     EXPECT_EQ(packs[1].id, "pack_animals_nature");
     EXPECT_EQ(packs[2].id, "pack_food_fun");
+    fs::remove_all(empty);
 }
 
 TEST(SheetPackList, ABrokenPackListIsRefused) {
-    fs::path folder = fs::path(TEST_BINARY_DIR) / "sheet-bad-packs";
+    fs::path folder = scratch("sheet-bad-packs");
     for (const char* text : {"{\"packs\": [", "{\"list\": []}", R"({"packs": [{"id": "pack/../x"}]})",
                              R"({"packs": [{"id": "pack:a"}]})", R"({"packs": [{"name": "no id"}]})"}) {
         fs::remove_all(folder);
@@ -265,6 +275,7 @@ TEST(SheetPackList, ABrokenPackListIsRefused) {
         std::ofstream(folder / "packs" / "packs.json") << text;
         EXPECT_THROW(contentgen::packsForArt(folder), std::runtime_error) << text;
     }
+    fs::remove_all(folder);
 }
 
 TEST(SheetPacker, RefusesFramesThatCannotShareOneSheet) {
