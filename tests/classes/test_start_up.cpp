@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AndroidMain.h"
+#include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "Main.h"
 #include "Preloader.h"
 #include "classes/Global.h"
@@ -236,6 +237,26 @@ TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {
     EXPECT_FALSE(Start::app().exitRequested());
     ASSERT_TRUE(start.untilStarted());
     EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");
+    // The prompt opened over the splash stays on top: the first screen goes in beneath it.
+    ASSERT_EQ(start.stage->numChildren(), 3);
+    EXPECT_EQ(start.stage->getChildAt(1), StateManager::currentState());
+    EXPECT_NE(std::dynamic_pointer_cast<MessageDisplay>(start.stage->getChildAt(2)), nullptr);
+}
+
+TEST(StartUp, AnErrorEscapingAHandlerLeavesTheAppRunning) {
+    Start start;
+    start.launch();
+    ASSERT_TRUE(start.untilStarted());
+    auto screen = StateManager::currentState();
+    int frames = 0;
+    screen->addEventListener(platform::events::ENTER_FRAME, [&](platform::Event&) {
+        ++frames;
+        throw std::runtime_error("a broken handler");
+    });
+    platform::runtime().advanceFrames(3);
+    EXPECT_EQ(frames, 3);  // the loop went on every frame
+    EXPECT_EQ(StateManager::currentState(), screen);
+    EXPECT_FALSE(Start::app().exitRequested());
 }
 
 TEST(StartUp, BackgroundSilencesSoundAndForegroundRestoresTheSavedSettings) {
