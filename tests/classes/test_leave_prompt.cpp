@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RefusedHost.h"
 #include "AndroidMain.h"
 #include "Main.h"
 #include "classes/Global.h"
@@ -28,18 +29,6 @@
 namespace {
 
 using platform::NativeApplication;
-
-std::string refusedHost() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
 
 NativeApplication& app() { return NativeApplication::instance(); }
 

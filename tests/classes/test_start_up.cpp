@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RefusedHost.h"
 #include "AndroidMain.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "Main.h"
@@ -35,18 +36,6 @@ using platform::make;
 using platform::NativeApplication;
 
 // A loopback address nothing listens on: the port of a socket bound and closed again.
-std::string refusedHost() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
-
 struct DeviceFacts {
     std::string os = "Linux x86_64 desktop";
     std::string heap = "256m";

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/RefusedHost.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
 #include "classes/Global.h"
@@ -28,18 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string refusedHost() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
 
 void writeFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

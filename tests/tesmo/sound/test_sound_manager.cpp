@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Wav.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "support/TempFolder.h"
@@ -23,33 +24,7 @@ using platform::Sound;
 
 namespace {
 
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    out.write(b, 2);
-}
-void put32(std::ofstream& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v & 0xffff));
-    put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
-// A silent 8 kHz mono 16-bit sound of exactly ms milliseconds.
-void writeWav(const fs::path& file, int ms) {
-    const std::uint32_t frames = 8u * static_cast<std::uint32_t>(ms);
-    std::ofstream out(file, std::ios::binary);
-    out.write("RIFF", 4);
-    put32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 8000);
-    put32(out, 16000);
-    put16(out, 2);
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) put16(out, 0);
-}
+using wav::writeWav;
 
 // Runs 10 ms frames for ms milliseconds.
 void runMs(int ms) {
