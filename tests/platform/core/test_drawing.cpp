@@ -36,6 +36,16 @@ int colourDistance(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 TEST(HitTest, Table) {
+    // A 100 x 100 row under a mask that shows its top 40 pixels.
+    auto maskedRow = [](Stage& s) {
+        auto row = box("row", 0, 0, 100, 100);
+        auto mask = make<Shape>();
+        mask->graphics().beginFill(0);
+        mask->graphics().drawRect(0, 0, 100, 40);
+        s.addChild(mask);
+        row->setMask(mask);
+        s.addChild(row);
+    };
     struct Case {
         const char* what;
         std::function<void(Stage&)> build;
@@ -87,26 +97,10 @@ TEST(HitTest, Table) {
          },
          25, 25, "holder"},
         {"a mask clips hit testing",
-         [](Stage& s) {
-             auto row = box("row", 0, 0, 100, 100);
-             auto mask = make<Shape>();
-             mask->graphics().beginFill(0);
-             mask->graphics().drawRect(0, 0, 100, 40);
-             s.addChild(mask);
-             row->setMask(mask);
-             s.addChild(row);
-         },
+         maskedRow,
          10, 60, "stage"},
         {"inside the mask still hits",
-         [](Stage& s) {
-             auto row = box("row", 0, 0, 100, 100);
-             auto mask = make<Shape>();
-             mask->graphics().beginFill(0);
-             mask->graphics().drawRect(0, 0, 100, 40);
-             s.addChild(mask);
-             row->setMask(mask);
-             s.addChild(row);
-         },
+         maskedRow,
          10, 20, "row"},
         {"a mask off the display list with shapes inside sits in the masked object's parent space",
          [](Stage& s) {
