@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RefusedHost.h"
+#include "AppStart.h"
 #include "AndroidMain.h"
 #include "Main.h"
 #include "classes/Global.h"
@@ -36,30 +36,12 @@ NativeApplication& app() { return NativeApplication::instance(); }
 class LeavePrompt : public ::testing::Test {
 protected:
     void SetUp() override {
-        boxtest::installBoxContent(folders.application());
-        folders.installed("xml/packs2.xml", pack_fixtures::packListXml({{"p1", "0"}}));
-        folders.installed("vexlos/p1/pack.xml", pack_fixtures::packFileXml("p1"));
-        Global::asset_url = refusedHost();
-        platform::device().setScreen(540, 960, 160);
-        PackManager::packVec.clear();
-        app().clearExitRequest();
-        stage = platform::Stage::create(540, 960);
-        entry = platform::make<AndroidMain>();
-        stage->addChildAt(entry, 0);
-        for (int i = 0; i < 500 && !(entry->main() && entry->main()->started()); ++i) platform::runtime().runFrame();
-    }
-    void TearDown() override {
-        stage->removeChildren();
-        entry.reset();
-        StateManager::reset();
-        BackManager::reset();
-        SoundManager::stopAll();
-        PackManager::setProgressStore({});
-        PackManager::packVec.clear();
-        platform::setUncaughtErrorHook(nullptr);
-        app().setKeepAwake(false);
-        app().clearExitRequest();
-        Global::asset_url = savedHost;
+        boxtest::installBoxContent(start.folders().application());
+        start.folders().installed("xml/packs2.xml", pack_fixtures::packListXml({{"p1", "0"}}));
+        start.launch();
+        start.untilStarted(500);
+        stage = start.stage;
+        entry = start.entry;
     }
 
     std::vector<std::shared_ptr<MessageDisplay>> prompts() const {
@@ -74,8 +56,7 @@ protected:
         stage->pointerUp(p.x, p.y);
     }
 
-    std::string savedHost = Global::asset_url;
-    contenttest::ContentFolders folders;
+    apptest::Start start;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<AndroidMain> entry;
 };

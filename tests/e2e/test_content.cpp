@@ -231,8 +231,12 @@ TEST_F(ContentCheck, EveryClipLoadsWithTheLabelsTheGameUses) {
         std::set<std::string> labels;
         for (auto& l : clip->currentLabels()) labels.insert(l.name);
         for (auto& want : need.labels) EXPECT_TRUE(labels.count(want)) << want;
-        if (need.path == "anim/MrZibboWrong") EXPECT_TRUE(clip->getVariable("keep_scratching").has_value());
-        if (need.path.starts_with("anim/message_")) EXPECT_GE(clip->totalFrames(), 2);
+        if (need.path == "anim/MrZibboWrong") {
+            EXPECT_TRUE(clip->getVariable("keep_scratching").has_value());
+        }
+        if (need.path.starts_with("anim/message_")) {
+            EXPECT_GE(clip->totalFrames(), 2);
+        }
         if (need.path.starts_with("vexlos/")) {
             // A puzzle picture fills the 640 x 360 picture area.
             EXPECT_EQ(clip->width(), 640);

@@ -1,5 +1,7 @@
 #include "contentgen/LottieText.h"
 
+#include "platform/text/Fonts.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -55,15 +57,7 @@ private:
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
             FcConfigDestroy(config);
             context = pango_font_map_create_context(map);
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            pango_cairo_context_set_font_options(context, options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context, 72);
-            pango_context_set_round_glyph_positions(context, FALSE);
-            pango_context_set_language(context, pango_language_from_string("en"));
+            platform::Fonts::applyFixedLayout(context);
         }
         ~Map() {
             g_object_unref(context);

@@ -80,16 +80,7 @@ struct State {
             FcConfigDestroy(empty);
             fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
             context = pango_font_map_create_context(fontMap);
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            pango_cairo_context_set_font_options(context, options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context, 72);
-            pango_context_set_round_glyph_positions(context, FALSE);
-            pango_context_set_language(context, pango_language_from_string("en"));
-            pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+            Fonts::applyFixedLayout(context);
         }
         if (configStale) {
             FcConfig* config = buildConfig();
@@ -165,5 +156,18 @@ std::string Fonts::resolveFamily(std::string_view family) {
 
 PangoContext* Fonts::context() { return state().ensureContext(); }
 std::uint64_t Fonts::generation() { return state().generation; }
+
+void Fonts::applyFixedLayout(PangoContext* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 72);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_language(context, pango_language_from_string("en"));
+    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+}
 
 }  // namespace platform

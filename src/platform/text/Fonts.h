@@ -33,6 +33,9 @@ public:
     // Shared context: 72 dpi (a point is a pixel), grey antialiasing, no hinting, unrounded
     // glyph positions, English, so layouts don't depend on the machine or the surface.
     static PangoContext* context();
+    // Sets the layout options that make text the same pixels on every machine: grey
+    // antialiasing, no hinting, unrounded glyph positions, 72 dpi (sizes in pixels), English.
+    static void applyFixedLayout(PangoContext* context);
     // Changes with every registration; layouts made before are stale.
     static std::uint64_t generation();
 };

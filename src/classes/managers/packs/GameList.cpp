@@ -1,6 +1,10 @@
 #include "classes/managers/packs/GameList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "classes/managers/packs/ProgressText.h"
+#include "platform/core/Runtime.h"
 
 namespace {
 
@@ -38,3 +42,8 @@ std::string GameList::id(int index) const { return at(ids_, index); }
 int GameList::points(int index) const { return at(points_, index); }
 int GameList::words(int index) const { return at(words_, index); }
 int GameList::time(int index) const { return at(times_, index); }
+
+std::string GameList::randomIndex() const {
+    const auto index = static_cast<int>(std::floor(platform::runtime().random() * size()));
+    return std::to_string(std::clamp(index, 0, std::max(size() - 1, 0)));
+}

@@ -19,6 +19,8 @@ public:
     int words(int index) const;
     // The index-th entry of the times list; 0 when the list is shorter.
     int time(int index) const;
+    // A random index 0 .. size() - 1 as decimal text ("0" for an empty list).
+    std::string randomIndex() const;
 
 private:
     std::vector<std::string> ids_;

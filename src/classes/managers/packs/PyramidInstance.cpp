@@ -1,11 +1,9 @@
 #include "classes/managers/packs/PyramidInstance.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 #include "classes/managers/packs/ProgressText.h"
-#include "platform/core/Runtime.h"
 #include "tesmo/utils/ArrayControl.h"
 
 namespace {
@@ -87,10 +85,7 @@ void PyramidInstance::reset() {
     drawOrder();
 }
 
-std::string PyramidInstance::getRandomVX() const {
-    const auto index = static_cast<int>(std::floor(platform::runtime().random() * puzzleCount()));
-    return std::to_string(std::clamp(index, 0, std::max(puzzleCount() - 1, 0)));
-}
+std::string PyramidInstance::getRandomVX() const { return games_.randomIndex(); }
 
 std::string PyramidInstance::saveStr() const { return ProgressText::join(scores_) + "/" + ProgressText::join(order_); }
 

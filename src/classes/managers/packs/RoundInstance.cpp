@@ -1,11 +1,9 @@
 #include "classes/managers/packs/RoundInstance.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 #include "classes/managers/packs/ProgressText.h"
-#include "platform/core/Runtime.h"
 #include "tesmo/utils/ArrayControl.h"
 
 namespace {
@@ -72,10 +70,7 @@ void RoundInstance::reset() {
     drawOrder();
 }
 
-std::string RoundInstance::getRandomVX() const {
-    const auto index = static_cast<int>(std::floor(platform::runtime().random() * puzzleCount()));
-    return std::to_string(std::clamp(index, 0, std::max(puzzleCount() - 1, 0)));
-}
+std::string RoundInstance::getRandomVX() const { return games_.randomIndex(); }
 
 std::string RoundInstance::saveStr() const { return ProgressText::join(scores_) + "/" + ProgressText::join(order_); }
 
