@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform {
 
@@ -38,7 +39,8 @@ const json* jsonMember(const json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<json> parseJson(std::string_view text) {
+std::optional<json> parseOrderedJson(std::string_view text) {
+    if (!jsonDepthWithin(text)) return std::nullopt;
     auto value = json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
@@ -162,7 +164,7 @@ private:
             std::string readError;
             auto read = readCapped(folder_ / file->get<std::string>(), readError);
             if (!read) fail(w, readError);
-            auto parsed = parseJson(*read);
+            auto parsed = parseOrderedJson(*read);
             if (!parsed) fail(w, "not JSON");
             text = std::move(*read);
             loaded = std::move(*parsed);
@@ -357,7 +359,7 @@ std::shared_ptr<const ClipDocument> ClipDocument::fromJson(const nlohmann::order
 
 std::shared_ptr<const ClipDocument> ClipDocument::parse(std::string_view text, const fs::path& folder,
                                                         std::string& error) {
-    auto root = parseJson(text);
+    auto root = parseOrderedJson(text);
     if (!root) {
         error = "not JSON";
         return nullptr;

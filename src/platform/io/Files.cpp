@@ -50,6 +50,28 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+WriteProbe& writeProbe() {
+    static WriteProbe probe;
+    return probe;
+}
+
+// Removes the temp file unless it was renamed into place, whichever way the write ends.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    void kept() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
 // Makes the rename itself durable, not only the file's bytes.
 bool syncFolder(const fs::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -98,18 +120,30 @@ bool writeAtomically(const fs::path& file, std::span<const std::uint8_t> bytes) 
     fs::create_directories(folder, ec);
     if (ec) return false;
 
-    std::string temp = file.string() + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string name = file.string() + ".tmp-XXXXXX";
+    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
+    TempFile temp(name);
     bool ok = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
-    if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (ok && writeProbe()) ok = writeProbe()(temp.path());
+    if (ok) ok = ::rename(temp.path().c_str(), file.c_str()) == 0;
+    if (!ok) return false;
+    temp.kept();
     return syncFolder(folder);
 }
+
+bool atomicTempName(std::string_view name) {
+    constexpr std::string_view marker = ".tmp-";
+    if (name.size() < marker.size() + 6) return false;
+    std::string_view tail = name.substr(name.size() - 6);
+    if (name.substr(name.size() - 6 - marker.size(), marker.size()) != marker) return false;
+    for (char c : tail)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+void setWriteProbe(WriteProbe probe) { writeProbe() = std::move(probe); }
 
 void Files::setStorageRoot(fs::path root) { rootPath(Root::Storage) = std::move(root); }
 void Files::setApplicationRoot(fs::path root) { rootPath(Root::Application) = std::move(root); }

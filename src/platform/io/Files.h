@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,9 +18,19 @@ bool safeRelativePath(std::string_view rel);
 // Whole-file helpers on full paths, for the services that already hold one.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& file);
 // Replaces file in one step: the bytes go to "<file>.tmp-XXXXXX" in the same folder, which is
-// synced and renamed over file, then the folder is synced. Creates missing folders. On failure
-// the temp file is removed and the old file, if any, is untouched.
+// synced and renamed over file, then the folder is synced. Creates missing folders. On failure,
+// an exception included, the temp file is removed and the old file, if any, is untouched.
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// Whether name is one writeAtomically gives its temp files ("<anything>.tmp-" and six letters
+// or digits).
+bool atomicTempName(std::string_view name);
+
+// Test seam for disk faults: when set, every writeAtomically calls it with the temp file once
+// its bytes are written; false makes the write fail there as a full disk would, and it may
+// throw. Unset (the default) it costs nothing.
+using WriteProbe = std::function<bool(const std::filesystem::path& temp)>;
+void setWriteProbe(WriteProbe probe);
 
 // The two folders the game sees: the storage folder (per-user, writable) and the application
 // folder (the content shipped beside the program, read-only as on the phone). The backend sets

@@ -1,5 +1,6 @@
 #include "platform/io/KeyValueStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -26,9 +27,8 @@ Registry& registry() {
     return r;
 }
 
-void flushDirtyStores() {
-    for (auto& entry : registry().stores)
-        if (entry.second->dirty()) entry.second->flush();
+void flushDirtyStores(double dtMs) {
+    for (auto& entry : registry().stores) entry.second->flushFromFrame(dtMs);
 }
 
 // JSON has no NaN or infinities, and a null in their place would make the whole file unreadable.
@@ -93,7 +93,7 @@ KeyValueStore& KeyValueStore::open(const std::string& name) {
     auto& reg = registry();
     if (auto it = reg.stores.find(key); it != reg.stores.end()) return *it->second;
     if (!reg.ticker)
-        reg.ticker = runtime().addTicker(Runtime::Phase::Completions, [](double) { flushDirtyStores(); });
+        reg.ticker = runtime().addTicker(Runtime::Phase::Completions, [](double dtMs) { flushDirtyStores(dtMs); });
     std::unique_ptr<KeyValueStore> created(new KeyValueStore(name, folder));
     auto& store = *(reg.stores[key] = std::move(created));
     if (!store.recoveredFrom_) return store;
@@ -236,14 +236,30 @@ std::vector<std::string> KeyValueStore::keys() const {
 bool KeyValueStore::flush() {
     if (!dirty_) return true;
     if (!writable_) return false;
-    std::string text = serialiseStore(values_);
-    if (!writeAtomically(file_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+    bool written = false;
+    try {
+        std::string text = serialiseStore(values_);
+        written = writeAtomically(file_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const std::exception&) {
+        written = false;  // out of memory or an I/O exception: a failed write like any other
+    }
+    if (!written) {
         lastError_ = "cannot write " + file_.string();
+        retryInMs_ = retryWaitMs_ = std::min(kMaxRetryWaitMs, retryWaitMs_ > 0 ? retryWaitMs_ * 2 : kFirstRetryWaitMs);
         return false;
     }
     dirty_ = false;
     lastError_.clear();
+    retryInMs_ = retryWaitMs_ = 0;
     return true;
+}
+
+void KeyValueStore::flushFromFrame(double dtMs) {
+    if (!dirty_ || !writable_) return;
+    // A disk that refused the last write is not asked again every frame.
+    retryInMs_ -= dtMs;
+    if (retryInMs_ > 0) return;
+    flush();
 }
 
 }  // namespace platform

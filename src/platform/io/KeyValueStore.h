@@ -16,7 +16,9 @@ using StoreValue = std::variant<double, std::string>;
 // Kept in "<storage>/.store/<name>.json", apart from content files, as
 //   {"version":1,"values":{"best":{"n":1200},"player":{"s":"Ann"}}}
 // Changes are written at the end of the frame they were made in (the completions phase), or at
-// once by flush(). Every write replaces the file atomically, so a crash leaves the old file or
+// once by flush(). After a failed write the end-of-frame writes wait kFirstRetryWaitMs of frame
+// time, doubling after each further failure up to kMaxRetryWaitMs; a failed write leaves no
+// temp file and the last good file in place. Every write replaces the file atomically, so a crash leaves the old file or
 // the new one; a leftover temp file is never read and is removed on open.
 // A file that is there but cannot be read as a store is never overwritten: it is renamed to
 // "<name>.json.broken-<n>" (the first n not taken), announced on recovered(), and the store
@@ -53,8 +55,13 @@ public:
     void clear();
     std::vector<std::string> keys() const;
 
+    static constexpr double kFirstRetryWaitMs = 1000;
+    static constexpr double kMaxRetryWaitMs = 60000;
+
     // Writes pending changes now; true when the file holds them.
     bool flush();
+    // The end-of-frame write: flush() unless the store waits after a failed write.
+    void flushFromFrame(double dtMs);
     bool dirty() const { return dirty_; }
     // Where the unreadable file found at open went.
     const std::optional<std::filesystem::path>& recoveredFrom() const { return recoveredFrom_; }
@@ -73,6 +80,8 @@ private:
     std::map<std::string, StoreValue> values_;
     bool dirty_ = false;
     bool writable_ = true;
+    double retryWaitMs_ = 0;  // the wait after the last failed write; 0 after a good one
+    double retryInMs_ = 0;    // what is left of that wait
     std::optional<std::filesystem::path> recoveredFrom_;
     std::string lastError_;
 };

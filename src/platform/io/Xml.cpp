@@ -15,6 +15,27 @@ private:
     std::string& out_;
 };
 
+// Walks the tree without recursion, so a deep document costs no stack.
+bool depthWithin(const pugi::xml_document& document, std::size_t maxDepth) {
+    std::size_t depth = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && depth + 1 > maxDepth) return false;
+        if (auto child = node.first_child()) {
+            ++depth;
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (node == document) return true;
+            --depth;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<pugi::xml_document> parseXml(std::string_view text) {
@@ -32,6 +53,7 @@ std::optional<pugi::xml_document> parseXml(std::span<const std::uint8_t> bytes) 
         if (child.type() == pugi::node_cdata) return std::nullopt;
     }
     if (elements != 1) return std::nullopt;
+    if (!depthWithin(document, kMaxXmlDepth)) return std::nullopt;
     return document;
 }
 

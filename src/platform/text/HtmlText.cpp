@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -307,6 +308,12 @@ private:
             return true;
         }
         if (tag.selfClosing) return true;
+        // A close reopens what was opened inside the element it ends, so a bounded stack keeps
+        // crossed tags linear; no real text nests formatting this deep.
+        if (open_.size() >= kMaxOpen) {
+            ++ignored_[n];
+            return true;
+        }
         Open o{n, "<" + n + ">", "</" + n + ">", currentSize()};
         if (n == "font") {
             o.open = "<span" + fontAttributes(tag, o.size) + ">";
@@ -320,6 +327,10 @@ private:
     // Closes the innermost open element of that name; elements opened inside it are closed
     // and reopened so crossed tags still nest in the output.
     void close(const std::string& name) {
+        if (auto ignored = ignored_.find(name); ignored != ignored_.end() && ignored->second > 0) {
+            --ignored->second;
+            return;
+        }
         auto it = std::find_if(open_.rbegin(), open_.rend(), [&](const Open& o) { return o.name == name; });
         if (it == open_.rend()) return;
         std::size_t index = static_cast<std::size_t>(open_.rend() - it) - 1;
@@ -352,7 +363,7 @@ private:
             if (comma == std::string_view::npos) comma = list.size();
             std::string_view name = trim(list.substr(start, comma - start));
             if (options_.faces.empty()) {
-                if (!name.empty()) return std::string(name);
+                if (!name.empty() && name.size() <= kMaxFaceName) return std::string(name);
             } else {
                 for (auto& f : options_.faces)
                     if (lower(f) == lower(name)) return f;
@@ -362,9 +373,13 @@ private:
         return options_.defaultFace;
     }
 
+    static constexpr std::size_t kMaxOpen = 8;
+    static constexpr std::size_t kMaxFaceName = 64;
+
     const HtmlOptions& options_;
     std::string out_;
     std::vector<Open> open_;
+    std::map<std::string, std::size_t> ignored_;  // opens past kMaxOpen, by name, not yet closed
     bool atLineStart_ = true;
     bool afterSpace_ = false;
     bool pendingBreak_ = false;  // a paragraph ended: break before whatever shows next

@@ -68,6 +68,7 @@ TEST(ClipDocument, RefusesBrokenFiles) {
         {"artwork missing", "{" + head + R"(, "lottieFile": "absent.json"})"},
         {"Lottie without layers", "{" + head + R"(, "lottie": {"w": 10, "h": 10, "ip": 0, "op": 5}})"},
         {"child without clip", "{" + head + R"(, "children": [{"name": "a"}]})"},
+        {"nested past any clip", "{" + head + R"(, "lottie": )" + std::string(200000, '[') + std::string(200000, ']') + "}"},
     };
     for (auto& c : cases) {
         std::string error;

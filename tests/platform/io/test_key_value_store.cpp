@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ios>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -204,6 +206,52 @@ TEST_F(KeyValueStoreTest, LeftoverTempFileFromACrashKeepsTheOldData) {
     EXPECT_EQ(contents(storeFile("game")), committed);
     EXPECT_FALSE(fs::exists(complete));
     EXPECT_FALSE(fs::exists(torn));
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (auto& item : fs::directory_iterator(folder)) out.push_back(item.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(KeyValueStoreTest, AFailingDiskLeavesNoTempFilesKeepsTheLastGoodFileAndIsRetriedLater) {
+    KeyValueStore::open("game").set("best", 100.0);
+    ASSERT_TRUE(KeyValueStore::open("game").flush());
+    const std::string good = contents(storeFile("game"));
+    int writes = 0;
+    bool diskFull = true;
+    struct ProbeReset {
+        ~ProbeReset() { platform::setWriteProbe(nullptr); }
+    } reset;
+    // Each failed write throws or fails once its temp file holds the new bytes.
+    platform::setWriteProbe([&](const fs::path& temp) {
+        EXPECT_TRUE(fs::exists(temp));
+        ++writes;
+        if (diskFull && writes % 2 == 0) throw std::ios_base::failure("no space left");
+        return !diskFull;
+    });
+    auto& store = KeyValueStore::open("game");
+    store.set("best", 200.0);
+    platform::runtime().runFrame(10);
+    EXPECT_EQ(writes, 1);
+    // The next tries come after 1 s, then 2 s more, then 4 s more, not every frame.
+    std::vector<int> writesAt;
+    for (int ms = 10; ms <= 7000; ms += 10) {
+        platform::runtime().runFrame(10);
+        if (ms == 990 || ms == 1000 || ms == 2990 || ms == 3000 || ms == 6990 || ms == 7000) writesAt.push_back(writes);
+    }
+    EXPECT_EQ(writesAt, (std::vector<int>{1, 2, 2, 3, 3, 4}));
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(contents(storeFile("game")), good);
+    EXPECT_EQ(filesIn(temp.path() / ".store"), std::vector<std::string>{"game.json"});
+
+    diskFull = false;
+    platform::runtime().runFrame(8000);
+    EXPECT_FALSE(store.dirty());
+    KeyValueStore::closeAll();
+    EXPECT_EQ(KeyValueStore::open("game").getNumber("best"), 200.0);
+    EXPECT_EQ(filesIn(temp.path() / ".store"), std::vector<std::string>{"game.json"});
 }
 
 TEST_F(KeyValueStoreTest, StoreThatCannotBeMovedAsideNeverWrites) {

@@ -29,6 +29,23 @@ TEST(Xml, MalformedTextIsRefused) {
         EXPECT_FALSE(parseXml(text)) << text;
 }
 
+TEST(Xml, DeepNestingIsRefused) {
+    auto nested = [](std::size_t depth) {
+        std::string open, close;
+        for (std::size_t i = 0; i < depth; ++i) {
+            open += "<e><!-- c -->";
+            close = "</e>" + close;
+        }
+        return open + "deepest text" + close;
+    };
+    auto deepest = parseXml(nested(platform::kMaxXmlDepth));
+    ASSERT_TRUE(deepest);
+    EXPECT_FALSE(parseXml(nested(platform::kMaxXmlDepth + 1)));
+    EXPECT_FALSE(parseXml(nested(100000)));
+    // Wide is not deep.
+    EXPECT_TRUE(parseXml("<r>" + std::string(20000, ' ') + nested(3) + nested(3) + "<a/><b>t</b></r>"));
+}
+
 TEST(Xml, BytesWithABomAndTextRoundTrip) {
     const std::string text = "\xef\xbb\xbf<r a=\"&lt;&quot;\">\xc3\xbc &gt; 1</r>";
     auto doc = parseXml(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -56,6 +73,21 @@ TEST(Json, BadInputIsEmptyNotAnException) {
     for (const auto& text : bad) EXPECT_EQ(parseJson(text), std::nullopt) << text;
     EXPECT_EQ(parseJson(" [1, \"x\", null] "), nlohmann::json({1, "x", nullptr}));
     EXPECT_EQ(parseJson("null"), nlohmann::json());
+}
+
+TEST(Json, DeepNestingIsRefusedWithoutRecursing) {
+    auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    EXPECT_TRUE(parseJson(nested(platform::kMaxJsonDepth, '[', ']')));
+    EXPECT_EQ(parseJson(nested(platform::kMaxJsonDepth + 1, '[', ']')), std::nullopt);
+    EXPECT_EQ(parseJson(nested(200000, '[', ']')), std::nullopt);
+    std::string objects;
+    for (int i = 0; i < 200000; ++i) objects += "{\"a\":";
+    EXPECT_EQ(parseJson(objects + "1" + std::string(200000, '}')), std::nullopt);
+    // Brackets inside strings are text, not nesting.
+    std::string text = "[\"" + nested(500, '[', ']') + "\\\"{\"]";
+    ASSERT_TRUE(parseJson(text));
 }
 
 TEST(Json, GettersFallBackOnMissingOrMistypedMembers) {

@@ -103,6 +103,30 @@ TEST(HtmlText, AnyInputGivesMarkupPangoAccepts) {
         }
 }
 
+TEST(HtmlText, CrossedTagsCostOutputLinearInTheInput) {
+    auto repeat = [](const std::string& text, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    // Each close ends an element that ever more elements were opened inside.
+    struct Crossing {
+        std::string open, close;
+    };
+    const Crossing crossings[] = {{"<b>x<i>", "</b>y"}, {"<font size=\"+1\"><u>", "</font>"}, {"<i><b><u>", "</i></b>"}};
+    for (const auto& c : crossings) {
+        auto crossed = [&](std::size_t n) { return repeat(c.open, n) + repeat(c.close, n); };
+        const std::string small = crossed(250), large = crossed(1000);
+        const std::string outSmall = htmlToPangoMarkup(small), outLarge = htmlToPangoMarkup(large);
+        EXPECT_LT(outLarge.size(), 40 * large.size()) << c.open;
+        EXPECT_LT(outLarge.size(), 5 * outSmall.size()) << c.open;
+        EXPECT_TRUE(pangoAccepts(outLarge)) << c.open;
+    }
+    // Formatting nested past any real text still shows its words, and its closes close it.
+    EXPECT_EQ(htmlToPangoMarkup(repeat("<b>", 20) + "x" + repeat("</b>", 20) + "y"),
+              repeat("<b>", 8) + "x" + repeat("</b>", 8) + "y");
+}
+
 TEST(HtmlText, EscapeHtmlShowsOutsideTextLiterally) {
     std::string name = "<b>Tom & \"Jerry's\"</b>";
     EXPECT_EQ(escapeHtml(name), "&lt;b&gt;Tom &amp; &quot;Jerry&apos;s&quot;&lt;/b&gt;");

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/Error.h"
@@ -31,17 +33,23 @@ void answerLater(XMLUpdate::Done done, bool stored) {
 }  // namespace
 
 XmlRoot XMLUpdate::quickLoadXML(std::string_view rel) {
-    auto file = platform::Files::resolveContent(rel);
-    if (!file) return {};
-    auto bytes = platform::readWholeFile(*file);
-    if (!bytes) return {};
-    auto document = platform::parseXml(*bytes);
-    if (!document) return {};
-    return XmlRoot(std::move(*document));
+    // A stored copy that does not read (a damaged download) gives way to the installed one.
+    for (auto root : {platform::Files::Root::Storage, platform::Files::Root::Application}) {
+        auto file = platform::Files::path(root, rel);
+        std::error_code ec;
+        if (!file || !std::filesystem::is_regular_file(*file, ec)) continue;
+        auto bytes = platform::readWholeFile(*file);
+        if (!bytes || bytes->size() > MAX_FILE_BYTES) continue;
+        if (auto document = platform::parseXml(*bytes)) return XmlRoot(std::move(*document));
+    }
+    return {};
 }
 
 bool XMLUpdate::updatablePath(std::string_view local) {
     if (!platform::safeRelativePath(local)) return false;
+    // The manifest is written only by a complete run; a file stored over it in mid-run would
+    // claim every file is new.
+    if (local.size() == std::string_view(MANIFEST).size() && startsWithNoCase(local, MANIFEST)) return false;
     if (!local.starts_with("xml/") && !local.starts_with("vexlos/")) return false;
     return local.ends_with(".xml") && !local.ends_with("/.xml");
 }
@@ -60,11 +68,15 @@ platform::HttpHandle XMLUpdate::downloadXML(const std::string& url, const std::s
     // The host's address may carry a query of its own.
     request.url = url + (url.find('?') == std::string::npos ? "?" : "&") + randomText();
     request.timeoutMs = timeoutMs;
+    request.maxBytes = MAX_FILE_BYTES;
     return platform::Http::send(std::move(request), [local, done = std::move(done)](const platform::HttpResponse& r) {
         bool stored = false;
-        if (r.ok)
-            if (auto document = platform::parseXml(r.body))
-                stored = platform::Files::writeText(local, platform::xmlText(*document));
+        try {
+            // The bytes that parsed are the ones stored: a re-serialised copy could grow without bound.
+            if (r.ok && platform::parseXml(r.body)) stored = platform::Files::writeBytes(local, r.body);
+        } catch (const std::exception&) {
+            stored = false;  // out of memory, say: the entry fails and the run still ends
+        }
         done(stored);
     });
 }

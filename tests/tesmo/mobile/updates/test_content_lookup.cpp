@@ -34,13 +34,23 @@ TEST_F(ContentLookupTest, StorageCopyBeforeApplicationCopy) {
     EXPECT_FALSE(BitmapFile::exists(rel));
 }
 
-TEST_F(ContentLookupTest, FoundButNotXmlReadsAsNone) {
+TEST_F(ContentLookupTest, AStoredCopyThatDoesNotReadFallsBackToTheInstalledOne) {
     const char* rel = "xml/packs2.xml";
-    folders.installed(rel, R"(<versions><pack name="installed"/></versions>)");
-    folders.stored(rel, R"(<versions><pack name="cut off)");
-    auto root = XMLUpdate::quickLoadXML(rel);
-    EXPECT_FALSE(root);
-    EXPECT_TRUE(root.node().child("pack").empty());  // a careless reader reads nothing
+    std::string deep;  // well-formed, but nested past any content file
+    for (int i = 0; i < 100; ++i) deep = "<versions>" + deep + "</versions>";
+    const std::string damaged[] = {R"(<versions><pack name="cut off)", "", "<html>portal</html><p/>",
+                                   deep,
+                                   "<versions>" + std::string(XMLUpdate::MAX_FILE_BYTES, ' ') + "</versions>"};
+    for (const auto& bad : damaged) {
+        folders.installed(rel, R"(<versions><pack name="installed"/></versions>)");
+        folders.stored(rel, bad);
+        EXPECT_EQ(packName(rel), "installed") << bad.substr(0, 40);
+        // With no copy that reads, a careless reader reads nothing.
+        folders.installed(rel, bad);
+        auto root = XMLUpdate::quickLoadXML(rel);
+        EXPECT_FALSE(root);
+        EXPECT_TRUE(root.node().child("pack").empty());
+    }
 }
 
 TEST_F(ContentLookupTest, AFolderInStorageDoesNotHideTheFile) {
