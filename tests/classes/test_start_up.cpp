@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Device.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
+#include "tesmo/mobile/updates/ContentHost.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -112,6 +115,27 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     PackManager::updateSave();
     EXPECT_FALSE(Save::progress().empty());
     EXPECT_EQ(Save::progress(), PackManager::progressString());
+}
+
+TEST(StartUp, ADeeplyNestedDownloadIsRefusedAndTheStartGoesOnToThePackScreen) {
+    Start start;
+    contenttest::ContentHost host;
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) nested += "<a>";
+    for (int i = 0; i < 100000; ++i) nested += "</a>";
+    host.serve("/app/version.txt", "7");
+    host.serve("/app/xml/update.xml", "<versions><xmls><xml version=\"1\" global=\"" + host.base() +
+                                          "app/xml/packs2.xml\" local=\"xml/packs2.xml\"/></xmls></versions>");
+    host.serve("/app/xml/packs2.xml", nested);
+    Global::asset_url = host.base();
+    start.launch();
+    ASSERT_TRUE(contenttest::pumpUntil([&] { return start.entry->main() && start.entry->main()->started(); },
+                                       std::chrono::seconds(20)));
+    EXPECT_EQ(host.count("/app/xml/packs2.xml"), 1);
+    EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");
+    EXPECT_EQ(PackManager::packVec.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(start.folders().storage() / "xml/packs2.xml"));
+    EXPECT_EQ(Save::version(), "1");
 }
 
 TEST(StartUp, WeakDevicesStartWithAnimationsOff) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "classes/managers/Save.h"
 #include "classes/managers/UpdateManager.h"
 #include "platform/core/Stage.h"
+#include "platform/io/Files.h"
 #include "platform/io/Xml.h"
 #include "platform/net/TestServer.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
@@ -53,9 +55,25 @@ std::vector<Entry> with(std::vector<Entry> entries, std::size_t at, Entry entry)
 
 std::string packFile(const std::string& name) { return "<versions><pack name=\"" + name + "\"/></versions>"; }
 
+std::string nested(std::size_t depth) {
+    std::string out;
+    for (std::size_t i = 0; i < depth; ++i) out += "<versions>";
+    for (std::size_t i = 0; i < depth; ++i) out += "</versions>";
+    return out;
+}
+
 std::map<std::string, Reply> allFiles() {
     std::map<std::string, Reply> files;
     for (auto& e : newer()) files[e.global] = Reply{200, packFile(e.local), false};
+    // Indented, and nested as deep as content may go: stored as it came, never re-indented.
+    files["/app/vexlos/p4/pack.xml"] = Reply{200, "<?xml version=\"1.0\"?>\n<versions>\n\t<pack name=\"p4\"/>\n" +
+                                                      nested(platform::kMaxXmlDepth - 1) + "</versions>\n", false};
+    return files;
+}
+
+std::map<std::string, Reply> filesWith(const std::string& path, Reply reply) {
+    auto files = allFiles();
+    files[path] = std::move(reply);
     return files;
 }
 
@@ -90,6 +108,7 @@ struct Row {
     bool refused = false;
     double versionTimeoutSeconds = 60;
     double requestTimeoutMs = 3000;
+    platform::WriteProbe probe = nullptr;
     std::vector<std::string> stored = {};  // files in the storage folder afterwards, manifest included
     bool updated = false;             // manifest and version written
 };
@@ -139,6 +158,38 @@ std::vector<Row> rows() {
                      return f;
                  }(),
                  .stored = {"vexlos/p1/pack.xml", "xml/packs2.xml"}});
+    r.push_back({.name = "entry stored over the manifest",
+                 .host = with(newer(), 2, {2, "/app/vexlos/p1/pack.xml", "xml/update.xml"}),
+                 .stored = {"xml/packs2.xml"}});
+    r.push_back({.name = "entry stored over the manifest, other letter case",
+                 .host = with(newer(), 2, {2, "/app/vexlos/p1/pack.xml", "XML/Update.xml"}),
+                 .stored = {"xml/packs2.xml"}});
+    r.push_back({.name = "download nested past any content",
+                 .files = filesWith("/app/vexlos/p1/pack.xml", Reply{200, nested(10000), false}),
+                 .stored = {"xml/packs2.xml"}});
+    r.push_back({.name = "download larger than any content",
+                 .files = filesWith("/app/vexlos/p1/pack.xml",
+                                    Reply{200, "<versions>" + std::string(2 << 20, ' ') + "</versions>", false}),
+                 .stored = {"xml/packs2.xml"}});
+    r.push_back({.name = "manifest larger than any content",
+                 .manifest = Reply{200, "<versions><xmls>" + std::string(2 << 20, ' ') + "</xmls></versions>", false}});
+    r.push_back({.name = "storing a download throws",
+                 .probe = [](const fs::path& temp) -> bool {
+                     if (temp.string().find("p1") != std::string::npos) throw std::bad_alloc();
+                     return true;
+                 },
+                 .stored = {"xml/packs2.xml"}});
+    r.push_back({.name = "temp files a crash left",
+                 .saved = "3",
+                 .version = {200, "3", false},
+                 .prepare =
+                     [](const ContentFolders& f) {
+                         f.stored("xml/lang_en.xml.tmp-Ab12Cd", "<lang");
+                         f.stored("vexlos/p1/pack.xml.tmp-x1Y2z3", std::string(1000, 'x'));
+                         f.stored("vexlos/p1/pack.xml.tmp-short", "kept: not a temp name");
+                         f.stored("vexlos/p1/pack.xml", packFile("p1"));
+                     },
+                 .stored = {"vexlos/p1/pack.xml", "vexlos/p1/pack.xml.tmp-short"}});
     r.push_back({.name = "manifest cannot be stored",
                  .prepare = [](const ContentFolders& f) { fs::create_directories(f.storage() / "xml/update.xml"); },
                  .stored = kAllNewer});
@@ -155,6 +206,7 @@ TEST(ContentUpdateTest, EveryRunEndsInOneCompleteAndCommitsOnlyWhenWhole) {
         Save::init();
         if (row.saved != "1") Save::version(row.saved);
         if (row.prepare) row.prepare(folders);
+        platform::setWriteProbe(row.probe);
 
         host.serve("/app/version.txt", row.version);
         std::string hostManifest = manifestText(row.host, host.base());
@@ -176,13 +228,18 @@ TEST(ContentUpdateTest, EveryRunEndsInOneCompleteAndCommitsOnlyWhenWhole) {
         host.release();  // a held reply now comes late
         contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
 
+        platform::setWriteProbe(nullptr);
         EXPECT_EQ(completes, 1);
         EXPECT_FALSE(platform::NativeApplication::instance().keepAwake());
         EXPECT_EQ(filesUnder(folders.storage()), row.stored);
         auto storedManifest = folders.storage() / "xml/update.xml";
         if (row.updated) {
             EXPECT_EQ(Save::version(), "7");
-            EXPECT_EQ(contenttest::readFile(storedManifest), platform::xmlText(*platform::parseXml(hostManifest)));
+            EXPECT_EQ(contenttest::readFile(storedManifest), hostManifest);
+            for (auto& e : row.host)
+                if (fs::exists(folders.storage() / e.local)) {
+                    EXPECT_EQ(contenttest::readFile(folders.storage() / e.local), row.files.at(e.global).body) << e.local;
+                }
             for (auto& target : host.targets()) {
                 if (target.starts_with("/app/vexlos/") || target.starts_with("/app/xml/packs2")) {
                     EXPECT_NE(target.find('?'), std::string::npos) << target;
@@ -230,6 +287,90 @@ TEST(ContentUpdateTest, AFailedRunIsRepeatedInFullNextStart) {
     run();  // up to date: the version request alone
     EXPECT_EQ(host.count("/app/version.txt"), 3);
     EXPECT_EQ(host.count("/app/xml/update.xml"), 2);
+    Global::asset_url = oldAddress;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentUpdateTest, ALongManifestIsCutAtTheRunBoundAndTheNextStartFetchesTheRest) {
+    const std::string oldAddress = Global::asset_url;
+    ContentFolders folders;
+    ContentHost host;
+    folders.installed("xml/update.xml", manifestText(kInstalled, Global::asset_url));
+    Save::init();
+    std::vector<Entry> longList;
+    for (int i = 0; i < 60; ++i) {
+        std::string rel = "vexlos/long" + std::to_string(i) + "/pack.xml";
+        longList.push_back({2, "/app/" + rel, rel});
+        host.serve("/app/" + rel, packFile(rel));
+    }
+    host.serve("/app/version.txt", "7");
+    host.serve("/app/xml/update.xml", manifestText(longList, host.base()));
+    Global::asset_url = host.base();
+
+    auto storedFiles = [&] {
+        int n = 0;
+        for (auto& e : longList) n += fs::exists(folders.storage() / e.local);
+        return n;
+    };
+    auto run = [](double runSeconds) {
+        auto update = platform::make<UpdateManager>(UpdateManager::Timing{60, 3000, 0.1, runSeconds});
+        int completes = 0;
+        update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
+        update->update_xmls();
+        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }, std::chrono::seconds(20)));
+        contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
+        EXPECT_EQ(completes, 1);
+    };
+    // 60 files with 0.1 s between them take more than 2 s of frames.
+    run(2);
+    int first = storedFiles();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 60);
+    EXPECT_EQ(Save::version(), "1");
+    EXPECT_FALSE(fs::exists(folders.storage() / "xml/update.xml"));
+
+    // The next start fetches only what the first did not, then commits.
+    run(60);
+    EXPECT_EQ(storedFiles(), 60);
+    EXPECT_EQ(Save::version(), "7");
+    for (auto& e : longList) EXPECT_EQ(host.count(e.global), 1) << e.local;
+    EXPECT_EQ(contenttest::readFile(folders.storage() / "xml/update.xml"), manifestText(longList, host.base()));
+
+    // Up to date: the version request alone.
+    run(60);
+    EXPECT_EQ(host.count("/app/xml/update.xml"), 2);
+    Global::asset_url = oldAddress;
+}
+
+TEST(ContentUpdateTest, ACutRunWhoseLastFilesCameInTimeCommitsAtTheNextStart) {
+    const std::string oldAddress = Global::asset_url;
+    ContentFolders folders;
+    ContentHost host;
+    folders.installed("xml/update.xml", manifestText(kInstalled, Global::asset_url));
+    Save::init();
+    host.serve("/app/version.txt", "7");
+    host.serve("/app/xml/update.xml", manifestText(newer(), host.base()));
+    for (auto& [path, reply] : allFiles()) host.serve(path, reply);
+    Global::asset_url = host.base();
+    // Every file is fetched, but storing the manifest fails: the run ends as if cut short.
+    fs::create_directories(folders.storage() / "xml/update.xml");
+    auto run = [] {
+        auto update = platform::make<UpdateManager>(UpdateManager::Timing{60, 3000, 0.1, 60});
+        int completes = 0;
+        update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
+        update->update_xmls();
+        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }));
+        contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
+    };
+    run();
+    EXPECT_EQ(Save::version(), "1");
+    fs::remove(folders.storage() / "xml/update.xml");
+    run();
+    EXPECT_EQ(Save::version(), "7");
+    EXPECT_EQ(host.count("/app/xml/packs2.xml"), 1);
     Global::asset_url = oldAddress;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
@@ -43,6 +44,25 @@ XmlRoot XMLUpdate::quickLoadXML(std::string_view rel) {
         if (auto document = platform::parseXml(*bytes)) return XmlRoot(std::move(*document));
     }
     return {};
+}
+
+std::size_t XMLUpdate::removeLeftoverTemps() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> leftovers;
+    for (const char* folder : {"xml", "vexlos"}) {
+        auto root = platform::Files::path(platform::Files::Root::Storage, folder);
+        std::error_code ec;
+        if (!root || !fs::is_directory(*root, ec)) continue;
+        for (fs::recursive_directory_iterator it(*root, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec) && platform::atomicTempName(it->path().filename().string()))
+                leftovers.push_back(it->path());
+    }
+    std::size_t removed = 0;
+    for (auto& file : leftovers) {
+        std::error_code ec;
+        removed += fs::remove(file, ec);
+    }
+    return removed;
 }
 
 bool XMLUpdate::updatablePath(std::string_view local) {

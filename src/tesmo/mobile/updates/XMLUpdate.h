@@ -31,6 +31,10 @@ public:
     static platform::HttpHandle downloadXML(const std::string& url, const std::string& local, Done done,
                                             double timeoutMs = REQUEST_TIMEOUT_MS);
 
+    // Removes the temp files that a write cut short by a crash left in the storage folder's
+    // content folders ("xml/", "vexlos/"); the number removed.
+    static std::size_t removeLeftoverTemps();
+
     // Paths a download may write: a safe relative path under "xml/" or "vexlos/" naming an
     // ".xml" file, other than MANIFEST. Anything else could overwrite files the content host
     // has no business with.
