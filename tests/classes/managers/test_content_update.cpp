@@ -301,7 +301,7 @@ TEST(ContentUpdateTest, ALongManifestIsCutAtTheRunBoundAndTheNextStartFetchesThe
     folders.installed("xml/update.xml", manifestText(kInstalled, Global::asset_url));
     Save::init();
     std::vector<Entry> longList;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
         std::string rel = "vexlos/long" + std::to_string(i) + "/pack.xml";
         longList.push_back({2, "/app/" + rel, rel});
         host.serve("/app/" + rel, packFile(rel));
@@ -324,19 +324,32 @@ TEST(ContentUpdateTest, ALongManifestIsCutAtTheRunBoundAndTheNextStartFetchesThe
         contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
         EXPECT_EQ(completes, 1);
     };
-    // 60 files with 0.1 s between them take more than 2 s of frames.
-    run(2);
+    // 120 files with 0.1 s between them take more than 4 s of frames.
+    run(4);
+    std::vector<bool> fetchedFirst;
+    for (auto& e : longList) fetchedFirst.push_back(fs::exists(folders.storage() / e.local));
     int first = storedFiles();
     EXPECT_GT(first, 0);
-    EXPECT_LT(first, 60);
+    EXPECT_LT(first, 120);
     EXPECT_EQ(Save::version(), "1");
     EXPECT_FALSE(fs::exists(folders.storage() / "xml/update.xml"));
 
     // The next start fetches only what the first did not, then commits.
     run(60);
-    EXPECT_EQ(storedFiles(), 60);
+    EXPECT_EQ(storedFiles(), 120);
     EXPECT_EQ(Save::version(), "7");
-    for (auto& e : longList) EXPECT_EQ(host.count(e.global), 1) << e.local;
+    // The one asked for when the bound ran out may have been asked for twice.
+    int twice = 0;
+    for (std::size_t i = 0; i < longList.size(); ++i) {
+        int count = host.count(longList[i].global);
+        if (fetchedFirst[i]) {
+            EXPECT_EQ(count, 1) << longList[i].local;
+        }
+        twice += count == 2;
+        EXPECT_GE(count, 1) << longList[i].local;
+        EXPECT_LE(count, 2) << longList[i].local;
+    }
+    EXPECT_LE(twice, 1);
     EXPECT_EQ(contenttest::readFile(folders.storage() / "xml/update.xml"), manifestText(longList, host.base()));
 
     // Up to date: the version request alone.
