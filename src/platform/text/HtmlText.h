@@ -20,7 +20,9 @@ struct HtmlOptions {
 // Turns the text fields' HTML subset into pango markup: <br>, <p>, <b>, <i>, <u>,
 // <font color size face> and character entities. Anything else (unknown tags, a stray < or &,
 // unclosed or crossed tags) still shows: unknown tags as literal text, open tags closed at the
-// end. The result is well-formed markup for any valid UTF-8 input.
+// end. Formatting nested more than eight deep is dropped (its text shows), so the work and the
+// output stay linear in the input however tags cross. The result is well-formed markup for any
+// valid UTF-8 input.
 std::string htmlToPangoMarkup(std::string_view html, const HtmlOptions& options = {});
 
 // Makes outside text (player names, downloaded words) safe to put into HTML or markup.
