@@ -45,6 +45,11 @@ constexpr const char* kTexts =
     "<not_enough_coins_msg>Not enough coins</not_enough_coins_msg><not_enough_coins_no>OK</not_enough_coins_no>"
     "</language>";
 
+// Each bonus tile frame in a colour of its own, row and column from 1.
+inline std::uint32_t tileColour(int row, int col) {
+    return 0xFF000000u | std::uint32_t(row * 60) << 16 | std::uint32_t(col * 60) << 8 | 0x20u;
+}
+
 inline std::vector<Frame> playFrames(const std::string& density) {
     auto frames = phonetest::sheetFrames(density);
     frames.push_back({"btn_next_norm", 40, 40, phonetest::panelPixel});  // red corners, blue edges and centre
@@ -59,7 +64,7 @@ inline std::vector<Frame> playFrames(const std::string& density) {
     frames.push_back({"time_bar_red", 20, 10, solid(kRed)});
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
-            frames.push_back({"bonus_tile" + std::to_string(r) + std::to_string(c), 32, 18, solid(kGreen)});
+            frames.push_back({"bonus_tile" + std::to_string(r) + std::to_string(c), 32, 18, solid(tileColour(r, c))});
     for (const char* colour : {"blue", "lilac", "red", "yellow"})
         frames.push_back({std::string("question_mark_") + colour, 20, 30, solid(kYellow)});
     return frames;
