@@ -290,8 +290,10 @@ void AnswerGrid::mouse_down(platform::MouseEvent& e) {
     auto* pressed = e.currentTargetAs<WordButton>();
     if (!pressed || !stage()) return;
     auto btn = pressed->self<WordButton>();
-    // A word still flying lands first, so the drag and the flight never both move it.
+    // A word still flying lands first, so the drag and the flight never both move it; a word
+    // still held (its release never came) goes back.
     finish_flight();
+    let_go();
     active_ = btn;
     btn->over_grid = false;
     if (btn->answer_num > -1) {
@@ -464,16 +466,20 @@ void AnswerGrid::disable_options() {
     listen_words(false);
     if (cover_) cover_->removeEventListener(platform::events::CLICK, this, &AnswerGrid::hide_cover);
     if (hint_) hint_->removeEventListener(platform::events::CLICK, this, &AnswerGrid::show_hint);
+    let_go();
+}
+
+// A word held now goes back to its cell, and the bar closes up.
+void AnswerGrid::let_go() {
     stop_watches();
-    // A word held at that moment is let go back to its cell, and the bar closes up.
-    if (auto btn = std::move(active_)) {
-        active_.reset();
-        btn->stopDrag();
-        amount_addition_ = 0;
-        send_back(*btn);
-        calc_hitarea();
-        auto_position_answers();
-    }
+    auto btn = std::move(active_);
+    active_.reset();
+    if (!btn) return;
+    btn->stopDrag();
+    amount_addition_ = 0;
+    send_back(*btn);
+    calc_hitarea();
+    auto_position_answers();
 }
 
 void AnswerGrid::on_removed(platform::Event&) {

@@ -81,6 +81,7 @@ private:
     void click_add_answer(const std::shared_ptr<WordButton>& btn);
     void drag_add_answer(const std::shared_ptr<WordButton>& btn);
     void stop_watches();
+    void let_go();
 
     void hide_cover(platform::Event& e);
     void show_cover();

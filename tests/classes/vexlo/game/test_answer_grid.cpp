@@ -505,7 +505,21 @@ TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
 TEST_F(GridTest, DisableOptionsEndsInputButAFlyingWordStillLands) {
     auto g = play("a,b", "x,y,z,u,v,w,t");
     tapWord(*g, "a");
+    // A word held over the bar when play ends goes back to its cell, and the bar closes up.
+    auto x = word(*g, "x");
+    Point p = at(*x);
+    phone.stage->pointerDown(p.x, p.y);
+    phone.stage->pointerMove(400, TOP + 28);
+    PlayPhone::frames(2);
+    ASSERT_EQ(g->places().size(), 2u);
     g->disable_options();
+    EXPECT_EQ(x->x(), x->return_x);
+    EXPECT_EQ(x->answer_num, -1);
+    EXPECT_EQ(g->places().size(), 1u);
+    EXPECT_FALSE(phone.stage->hasEventListener(platform::events::MOUSE_UP));
+    phone.stage->pointerMove(300, TOP + 300);
+    EXPECT_EQ(x->x(), x->return_x);  // no longer dragged
+    phone.stage->pointerUp(300, TOP + 300);
     EXPECT_EQ(g->signal.numListeners(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
     PlayPhone::seconds(0.5);
