@@ -157,6 +157,20 @@ std::shared_ptr<platform::Sprite> Embed::getAssetAsSprite9Grid(std::string_view 
     return panel;
 }
 
+void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangle& size_rect) {
+    if (panel.numChildren() != 1) return;
+    auto container = std::dynamic_pointer_cast<platform::Sprite>(panel.getChildAt(0));
+    if (!container || container->numChildren() != 1) return;
+    auto sliced = std::dynamic_pointer_cast<platform::NineSlice>(container->getChildAt(0));
+    if (!sliced) return;
+    // The slices stretch; the container's 1/k shrink, and with it the corners' size, stays.
+    double k = std::max(Size::stageScale(), 1.0);
+    sliced->setWidth(size_rect.width * k);
+    sliced->setHeight(size_rect.height * k);
+    panel.setX(size_rect.x);
+    panel.setY(size_rect.y);
+}
+
 std::shared_ptr<platform::Sprite> Embed::getEmbedAsSprite(std::string_view asset_name, std::string_view ref_point,
                                                           int the_x, int the_y) {
     std::string file = std::string(asset_name) + "_" + assets().factor;

@@ -42,6 +42,9 @@ public:
     static std::shared_ptr<platform::Sprite> getAssetAsSprite9Grid(
         std::string_view asset_name, const platform::Rectangle& size_rect,
         std::optional<platform::Rectangle> grid_rect = std::nullopt);
+    // Gives such a panel a new size and position; its corners keep their size. Anything else
+    // is left alone.
+    static void setSprite9GridRect(platform::Sprite& panel, const platform::Rectangle& size_rect);
     // The stand-alone picture <asset_name>_<density>, unscaled and smoothed, in a sprite whose
     // origin is the anchor point, placed at (the_x, the_y).
     static std::shared_ptr<platform::Sprite> getEmbedAsSprite(std::string_view asset_name,

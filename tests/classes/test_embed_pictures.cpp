@@ -138,25 +138,32 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         PhoneScreen phone(c.width, c.height);
         auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
-        EXPECT_EQ(panel->x(), 10);
-        EXPECT_EQ(panel->y(), 12);
-        EXPECT_NEAR(panel->width(), 200, 1e-9);
-        EXPECT_NEAR(panel->height(), 100, 1e-9);
         phone.stage->addChild(panel);
-        const auto& frame = phone.render();
+        // Made at one size, then resized (larger and smaller): the corners never change.
+        for (platform::Rectangle r : {platform::Rectangle{10, 12, 200, 100}, platform::Rectangle{30, 20, 260, 140},
+                                      platform::Rectangle{40, 30, 90, 50}}) {
+            SCOPED_TRACE(std::to_string(r.width) + " wide");
+            Embed::setSprite9GridRect(*panel, r);
+            EXPECT_EQ(panel->x(), r.x);
+            EXPECT_EQ(panel->y(), r.y);
+            EXPECT_NEAR(panel->width(), r.width, 1e-9);
+            EXPECT_NEAR(panel->height(), r.height, 1e-9);
+            const auto& frame = phone.render();
 
-        // The 40-pixel frame's centre slice is column and row 19: corners 19 pixels on the
-        // top and left, 20 on the bottom and right, in the sheet.
-        int left = 19 / c.k + 0.5, right = 20 / c.k + 0.5;
-        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), left, 1);
-        EXPECT_NEAR(runLength(frame, 209, 13, -1, 0, isRed), right, 1);
-        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), left, 1);
-        EXPECT_NEAR(runLength(frame, 11, 111, 0, -1, isRed), right, 1);
-        // The edges and the centre stretch in blue across the rest of the 200 x 100 panel.
-        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), 200, 1);
-        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isInked), 100, 1);
-        EXPECT_FALSE(isRed(frame.getPixel32(110, 62)));
-        EXPECT_FALSE(isInked(frame.getPixel32(211, 62)));
+            // The 40-pixel frame's centre slice is column and row 19: corners 19 pixels on the
+            // top and left, 20 on the bottom and right, in the sheet.
+            int x0 = int(r.x), y0 = int(r.y), x1 = int(r.right()) - 1, y1 = int(r.bottom()) - 1;
+            int left = 19 / c.k + 0.5, right = 20 / c.k + 0.5;
+            EXPECT_NEAR(runLength(frame, x0, y0 + 1, 1, 0, isRed), left, 1);
+            EXPECT_NEAR(runLength(frame, x1, y0 + 1, -1, 0, isRed), right, 1);
+            EXPECT_NEAR(runLength(frame, x0 + 1, y0, 0, 1, isRed), left, 1);
+            EXPECT_NEAR(runLength(frame, x0 + 1, y1, 0, -1, isRed), right, 1);
+            // The edges and the centre stretch in blue across the rest of the panel.
+            EXPECT_NEAR(runLength(frame, x0, y0 + 1, 1, 0, isInked), r.width, 1);
+            EXPECT_NEAR(runLength(frame, x0 + 1, y0, 0, 1, isInked), r.height, 1);
+            EXPECT_FALSE(isRed(frame.getPixel32(x0 + int(r.width / 2), y0 + int(r.height / 2))));
+            EXPECT_FALSE(isInked(frame.getPixel32(x1 + 2, y0 + int(r.height / 2))));
+        }
     }
 }
 

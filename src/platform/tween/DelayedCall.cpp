@@ -42,6 +42,11 @@ void DelayedCall::killAll() {
     detail::TimerLoop::instance().compact();
 }
 
+std::size_t DelayedCall::activeCount() {
+    const auto& all = detail::TimerLoop::instance().calls();
+    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const auto& c) { return c->active(); }));
+}
+
 void DelayedCall::kill() {
     done_ = true;
     paused_ = false;

@@ -47,6 +47,8 @@ public:
     }
     // Every pending call (tests).
     static void killAll();
+    // How many calls are still pending, paused ones included (tests).
+    static std::size_t activeCount();
 
     void kill();
     // Paused time does not count towards the delay.

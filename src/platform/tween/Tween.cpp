@@ -72,6 +72,11 @@ void Tween::killAll() {
     detail::TimerLoop::instance().compact();
 }
 
+std::size_t Tween::activeCount() {
+    const auto& all = detail::TimerLoop::instance().tweens();
+    return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const auto& t) { return t->active(); }));
+}
+
 void Tween::pause() {
     if (state_ != State::Done) paused_ = true;
 }

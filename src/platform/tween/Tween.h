@@ -102,6 +102,8 @@ public:
     }
     // Every tween, without completion (tests).
     static void killAll();
+    // How many tweens are still active, paused ones included (tests).
+    static std::size_t activeCount();
 
     void pause();
     void resume();

@@ -127,6 +127,25 @@ TEST_F(DelayedCallTest, KillDelayedCallsOfKillsEveryCallOfThatOwner) {
     EXPECT_EQ(other->ticks, 1);
 }
 
+TEST_F(DelayedCallTest, ActiveCountHoldsPendingAndPausedCallsOnly) {
+    auto owner = std::make_shared<int>(0);
+    EXPECT_EQ(DelayedCall::activeCount(), 0u);
+    auto soon = DelayedCall::call(0.1, [] {});
+    auto paused = DelayedCall::call(0.1, [] {});
+    auto killed = DelayedCall::call(0.1, [] {});
+    DelayedCall::call(0.1, [] {}, owner);
+    paused->pause();
+    EXPECT_EQ(DelayedCall::activeCount(), 4u);
+    killed->kill();
+    owner.reset();
+    EXPECT_EQ(DelayedCall::activeCount(), 2u);
+    frames(3);
+    EXPECT_EQ(DelayedCall::activeCount(), 1u);  // the paused one waits
+    paused->resume();
+    frames(3);
+    EXPECT_EQ(DelayedCall::activeCount(), 0u);
+}
+
 TEST_F(DelayedCallTest, PausedTimeDoesNotCount) {
     int calls = 0;
     auto c = DelayedCall::call(0.3, [&] { ++calls; });

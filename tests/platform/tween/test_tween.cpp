@@ -194,6 +194,26 @@ TEST_F(TweenTest, PauseFreezesItAndPausedTimeDoesNotCount) {
     EXPECT_EQ(box->x, 100);
 }
 
+TEST_F(TweenTest, ActiveCountHoldsRunningAndPausedTweensOnly) {
+    auto box = std::make_shared<Box>();
+    auto gone = std::make_shared<Box>();
+    EXPECT_EQ(Tween::activeCount(), 0u);
+    auto running = Tween::to(box, 1.0, {{"x", 100}});
+    auto paused = Tween::to(box, 1.0, {{"y", 100}});
+    auto finished = Tween::to(box, 1.0, {{"alpha", 0}});
+    Tween::to(gone, 1.0, {{"x", 100}});
+    paused->pause();
+    EXPECT_EQ(Tween::activeCount(), 4u);
+    finished->finish();
+    gone.reset();  // its tween has nothing left to move
+    EXPECT_EQ(Tween::activeCount(), 2u);
+    running->kill();
+    EXPECT_EQ(Tween::activeCount(), 1u);
+    paused->resume();
+    frames(10);
+    EXPECT_EQ(Tween::activeCount(), 0u);
+}
+
 TEST_F(TweenTest, PausedDelayDoesNotElapse) {
     auto box = std::make_shared<Box>();
     auto t = Tween::to(box, 1.0, {{"x", 100}}, {.ease = ease::linear, .delay = 0.3});
