@@ -1,5 +1,5 @@
 #pragma once
-// The game's sound set: which sound is written to which file, and how it is made.
+// The game's sound set: the recipe behind each sound of the game's sound table.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +12,10 @@ namespace contentgen {
 struct SoundAsset {
     std::string id;    // the name the game asks for
     std::string file;  // under sounds/, without .wav
-    bool loops;        // restarts seamlessly when played to its end
     std::function<synth::Audio()> make;
 };
 
+// One per entry of the game's sound table, in its order; throws when an entry has no recipe.
 const std::vector<SoundAsset>& soundAssets();
 
 // The "sounds" step: writes sounds/<file>.wav for every asset.
