@@ -98,7 +98,7 @@ void buzzerSlide(cairo_t* cr) {
     scene::tapHand(cr, 330, 380, 210);
     zap(cr, 450, 200, 80, "BZZZ!", 0.2);
     for (auto [x, y, s] : {std::tuple{110.0, 180.0, 18.0}, {500.0, 560.0, 22.0}, {90.0, 560.0, 14.0}})
-        iconFill(cr, [&](cairo_t* c) { star(c, x, y, s, s * 0.3, 4); }, pal::white, 0, 0, 0);
+        iconFill(cr, [x = x, y = y, s = s](cairo_t* c) { star(c, x, y, s, s * 0.3, 4); }, pal::white, 0, 0, 0);
 }
 
 void wordsSlide(cairo_t* cr) {
@@ -217,7 +217,7 @@ void hintSlide(cairo_t* cr) {
     scene::wordButton(cr, 220, 270, 160, 80, "DOGS", true);
     scene::wordButton(cr, 390, 270, 160, 80, "BIRDS");
     for (auto [x, y, s] : {std::tuple{222.0, 268.0, 16.0}, {380.0, 276.0, 12.0}, {372.0, 352.0, 14.0}, {228.0, 350.0, 10.0}})
-        iconFill(cr, [&](cairo_t* c) { star(c, x, y, s, s * 0.28, 4); }, pal::white, 0, 0, 0);
+        iconFill(cr, [x = x, y = y, s = s](cairo_t* c) { star(c, x, y, s, s * 0.28, 4); }, pal::white, 0, 0, 0);
     // The reveal bubble.
     drawFrame(cr, "speech_bubble_purple_norm", 40, 390, 520, 238);
     drawTextFitted(cr, "Reveal Answer?", {.font = Font::Impact, .size = 52, .fill = pal::white}, 40 + 520 * 0.3, 520,

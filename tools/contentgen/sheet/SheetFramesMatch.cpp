@@ -90,7 +90,7 @@ void banner(cairo_t* cr, const std::string& text, bool win) {
         cairo_fill(cr);
         cairo_restore(cr);
         for (auto [x, y, r] : {std::tuple{24.0, 30.0, 14.0}, {360.0, 34.0, 16.0}, {40.0, 100.0, 10.0}, {348.0, 98.0, 11.0}})
-            iconFill(cr, [&](cairo_t* c) { star(c, x, y, r, r * 0.42, 5); }, pal::gold, 2, 2, 0.4);
+            iconFill(cr, [x = x, y = y, r = r](cairo_t* c) { star(c, x, y, r, r * 0.42, 5); }, pal::gold, 2, 2, 0.4);
     }
     TextStyle st{.font = Font::Impact, .size = 110, .fill = pal::white, .outline = pal::white, .outlineWidth = 9,
                  .shadow = rgb(0x000000, 0.5), .shadowDy = 7, .letterSpacing = 3};
@@ -121,7 +121,7 @@ void addMatch(std::vector<FrameArt>& out) {
     out.push_back({"icon_trophy_vs", 48, 48, false, [](cairo_t* cr) { icons::trophyGold(cr, 24, 23, 20); }});
     out.push_back({"icon_trophy", 112, 128, false, [](cairo_t* cr) {
                        for (auto [x, y, r] : {std::tuple{14.0, 24.0, 9.0}, {98.0, 16.0, 11.0}, {100.0, 92.0, 7.0}})
-                           iconFill(cr, [&](cairo_t* c) { star(c, x, y, r, r * 0.3, 4); }, pal::paleGold, 0, 0, 0);
+                           iconFill(cr, [x = x, y = y, r = r](cairo_t* c) { star(c, x, y, r, r * 0.3, 4); }, pal::paleGold, 0, 0, 0);
                        icons::trophyGold(cr, 56, 66, 52);
                    }});
     out.push_back({"text_win", 384, 128, false, [](cairo_t* cr) { banner(cr, "YOU WIN!", true); }});

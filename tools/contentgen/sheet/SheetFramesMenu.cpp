@@ -79,7 +79,7 @@ void drawLogo(cairo_t* cr, double w, double h) {
                      .letterSpacing = 4};
     drawTextFitted(cr, "SAYINGS", bottom, dw / 2, 160, 380, 92);
     for (auto [sx, sy, sr] : {std::tuple{412.0, 64.0, 13.0}, {62.0, 170.0, 10.0}, {430.0, 178.0, 8.0}})
-        iconFill(cr, [&](cairo_t* c) { star(c, sx, sy, sr, sr * 0.32, 4); }, pal::white, 0, 0, 0);
+        iconFill(cr, [sx = sx, sy = sy, sr = sr](cairo_t* c) { star(c, sx, sy, sr, sr * 0.32, 4); }, pal::white, 0, 0, 0);
     cairo_restore(cr);
 }
 
