@@ -3,6 +3,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake pkg-config ninja-build
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   librlottie-dev

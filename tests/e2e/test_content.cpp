@@ -23,6 +23,7 @@
 #include "tesmo/mobile/updates/SWFUpdate.h"
 #include "tesmo/mobile/updates/XMLUpdate.h"
 #include "tesmo/sound/SoundManager.h"
+#include "tesmo/sound/SoundTable.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -249,19 +250,11 @@ TEST_F(ContentCheck, EveryClipLoadsWithTheLabelsTheGameUses) {
 TEST_F(ContentCheck, EverySoundDecodes) {
     Sound::init(Sound::Backend::Null);
     Sound::setSoundFolder(kApp / "sounds");
-    const std::vector<std::string> ids = {
-        "VX_TITLES_25sec_FINAL", "VX_AMBIENT", "VX_BED_MrZibbo_BackstreetDetective", "VX_BED_MrZibbo_BeachBalls",
-        "VX_BED_MrZibbo_CopsRobbers", "VX_BED_MrZibbo_FunkyDevil", "VX_BED_MrZibbo_FurtiveFootsteps",
-        "VX_BED_MrZibbo_HappyDays", "VX_BED_MrZibbo_HonkyTonkWoman_1", "VX_BED_MrZibbo_MeanStreets",
-        "VX_BED_MrZibbo_OpenHighways", "VX_BED_MrZibbo_PunkRocker", "loop_pyramid", "VX_SFX_Right",
-        "VX_SFX_Timeup1", "VX_SFX_Wrong1", "VX_SFX_Reveal", "VX_SFX_Sweep1", "VX_SFX_Buzzer", "choose_word",
-        "drop_word", "choose_box", "pyramid_layer1", "pyramid_layer2", "pyramid_layer3", "pyramid_layer4",
-        "pyramid_layer5", "pyramid_star_box", "select_pack", "money", "crowd_win_1", "crowd_win_2",
-        "crowd_win_3", "crowd_win_4", "crowd_win_5", "crowd_lose_1", "crowd_lose_2", "crowd_lose_3",
-        "end_music_win", "end_music_lose"};
-    for (auto& id : ids) {
+    for (const auto& entry : kSoundTable) {
+        const std::string id(entry.id);
         auto asset = SoundManager::assetOf(id);
         ASSERT_TRUE(asset) << id;
+        EXPECT_EQ(*asset, entry.file) << id;
         auto length = Sound::lengthMs(*asset);
         ASSERT_TRUE(length) << id;
         EXPECT_GT(*length, 50) << id;

@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "contentgen/Clips.h"
+#include "contentgen/clips/Clips.h"
 #include "platform/clip/ClipDocument.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Bitmap.h"

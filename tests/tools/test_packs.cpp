@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "contentgen/Packs.h"
-#include "contentgen/PacksText.h"
+#include "contentgen/packs/Packs.h"
+#include "contentgen/packs/PacksText.h"
 #include "platform/io/Json.h"
 #include "platform/io/Xml.h"
 

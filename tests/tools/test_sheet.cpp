@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "contentgen/Pictures.h"
-#include "contentgen/Sheet.h"
-#include "contentgen/SheetPacker.h"
+#include "contentgen/pictures/Pictures.h"
+#include "contentgen/sheet/Sheet.h"
+#include "contentgen/sheet/SheetPacker.h"
 #include "platform/image/ImageCodec.h"
 
 namespace fs = std::filesystem;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "contentgen/Generator.h"
-#include "contentgen/SynthCatalog.h"
-#include "contentgen/SynthScore.h"
+#include "contentgen/sounds/SynthCatalog.h"
+#include "contentgen/sounds/SynthScore.h"
 
 namespace fs = std::filesystem;
 using namespace contentgen;
@@ -221,12 +221,9 @@ TEST_F(SoundSet, LoopsRestartWithoutAJump) {
     EXPECT_EQ(loops, 12);
 }
 
-TEST_F(SoundSet, TheRegisteredStepWritesTheSameBytesAgain) {
+TEST_F(SoundSet, TheStepWritesTheSameBytesAgain) {
     auto again = freshFolder("sounds-again");
-    auto& all = steps();
-    auto step = std::find_if(all.begin(), all.end(), [](const RegisteredStep& s) { return s.name == "sounds"; });
-    ASSERT_NE(step, all.end());
-    step->step({fs::path(TEST_DATA_DIR), again});
+    writeSounds({fs::path(TEST_DATA_DIR), again});
     for (const auto& e : expectedAssets()) {
         SCOPED_TRACE(e.file);
         std::string rel = std::string("sounds/") + e.file + ".wav";

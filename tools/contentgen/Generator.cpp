@@ -5,13 +5,6 @@
 
 namespace contentgen {
 
-std::vector<RegisteredStep>& steps() {
-    static std::vector<RegisteredStep> s;
-    return s;
-}
-
-Register::Register(std::string name, Step step) { steps().push_back({std::move(name), std::move(step)}); }
-
 void writeFile(const Context& ctx, const std::string& rel, std::span<const std::uint8_t> bytes) {
     auto path = ctx.out / rel;
     std::filesystem::create_directories(path.parent_path());

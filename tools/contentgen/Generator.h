@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,16 +17,5 @@ struct Context {
 // the same source gives the same bytes.
 void writeFile(const Context& ctx, const std::string& rel, std::span<const std::uint8_t> bytes);
 void writeText(const Context& ctx, const std::string& rel, std::string_view text);
-
-using Step = std::function<void(const Context&)>;
-// Each generator file registers its step at start-up: static Register r("sounds", fn);
-struct Register {
-    Register(std::string name, Step step);
-};
-struct RegisteredStep {
-    std::string name;
-    Step step;
-};
-std::vector<RegisteredStep>& steps();
 
 }  // namespace contentgen

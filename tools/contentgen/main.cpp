@@ -1,11 +1,30 @@
 // contentgen --content DIR --out DIR [--only STEP]
-#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <iostream>
 
 #include "contentgen/Generator.h"
+#include "contentgen/clips/Clips.h"
+#include "contentgen/packs/Packs.h"
+#include "contentgen/pictures/Pictures.h"
+#include "contentgen/sheet/Sheet.h"
+#include "contentgen/sounds/SynthCatalog.h"
 
+namespace {
+
+struct Step {
+    const char* name;
+    void (*run)(const contentgen::Context&);
+};
+
+// Every step of the application folder, in the order they run.
+constexpr Step kSteps[] = {
+    {"clips", contentgen::generateClips},   {"packs", contentgen::generatePacks},
+    {"pictures", contentgen::writePictures}, {"sheet", contentgen::writeSheets},
+    {"sounds", contentgen::writeSounds},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     contentgen::Context ctx;
@@ -23,17 +42,20 @@ int main(int argc, char** argv) {
         std::cerr << "usage: contentgen --content DIR --out DIR [--only STEP]\n";
         return 2;
     }
-    // Steps run in name order so the output never depends on link order.
-    auto list = contentgen::steps();
-    std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
-    for (auto& s : list) {
-        if (!only.empty() && s.name != only) continue;
+    bool ran = false;
+    for (const auto& s : kSteps) {
+        if (!only.empty() && only != s.name) continue;
+        ran = true;
         try {
-            s.step(ctx);
+            s.run(ctx);
         } catch (const std::exception& e) {
             std::cerr << "contentgen: " << s.name << ": " << e.what() << "\n";
             return 1;
         }
+    }
+    if (!ran) {
+        std::cerr << "contentgen: no step named " << only << "\n";
+        return 2;
     }
     return 0;
 }

@@ -248,7 +248,7 @@ private:
             auto has = [&](const char* key) { return jsonMember(a, key) != nullptr; };
             auto only = [&](std::initializer_list<const char*> allowed) {
                 for (auto& [key, v] : a.items())
-                    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
+                    if (std::none_of(allowed.begin(), allowed.end(), [&key = key](const char* k) { return key == k; }))
                         fail(w, "unexpected \"" + key + "\"");
             };
             ClipAction act;

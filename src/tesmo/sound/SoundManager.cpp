@@ -1,63 +1,13 @@
 #include "tesmo/sound/SoundManager.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "platform/io/Files.h"
 #include "platform/sound/Sound.h"
+#include "tesmo/sound/SoundTable.h"
 
 namespace {
-
-struct Asset {
-    std::string_view id;
-    std::string_view file;
-};
-
-// Every sound's file carries its id as name, except the two loops.
-constexpr std::array<Asset, 40> kAssets{{
-    {SoundManager::VX_TITLES_25sec_FINAL, SoundManager::VX_TITLES_25sec_FINAL},
-    {SoundManager::VX_AMBIENT, "better_menu_music_loop"},
-    {SoundManager::VX_BED_MrZibbo_BackstreetDetective, SoundManager::VX_BED_MrZibbo_BackstreetDetective},
-    {SoundManager::VX_BED_MrZibbo_BeachBalls, SoundManager::VX_BED_MrZibbo_BeachBalls},
-    {SoundManager::VX_BED_MrZibbo_CopsRobbers, SoundManager::VX_BED_MrZibbo_CopsRobbers},
-    {SoundManager::VX_BED_MrZibbo_FunkyDevil, SoundManager::VX_BED_MrZibbo_FunkyDevil},
-    {SoundManager::VX_BED_MrZibbo_FurtiveFootsteps, SoundManager::VX_BED_MrZibbo_FurtiveFootsteps},
-    {SoundManager::VX_BED_MrZibbo_HappyDays, SoundManager::VX_BED_MrZibbo_HappyDays},
-    {SoundManager::VX_BED_MrZibbo_HonkyTonkWoman_1, SoundManager::VX_BED_MrZibbo_HonkyTonkWoman_1},
-    {SoundManager::VX_BED_MrZibbo_MeanStreets, SoundManager::VX_BED_MrZibbo_MeanStreets},
-    {SoundManager::VX_BED_MrZibbo_OpenHighways, SoundManager::VX_BED_MrZibbo_OpenHighways},
-    {SoundManager::VX_BED_MrZibbo_PunkRocker, SoundManager::VX_BED_MrZibbo_PunkRocker},
-    {SoundManager::loop_pyramid, "30s_loop_pyramid"},
-    {SoundManager::VX_SFX_Right, SoundManager::VX_SFX_Right},
-    {SoundManager::VX_SFX_Timeup1, SoundManager::VX_SFX_Timeup1},
-    {SoundManager::VX_SFX_Wrong1, SoundManager::VX_SFX_Wrong1},
-    {SoundManager::VX_SFX_Reveal, SoundManager::VX_SFX_Reveal},
-    {SoundManager::VX_SFX_Sweep1, SoundManager::VX_SFX_Sweep1},
-    {SoundManager::VX_SFX_Buzzer, SoundManager::VX_SFX_Buzzer},
-    {SoundManager::choose_word, SoundManager::choose_word},
-    {SoundManager::drop_word, SoundManager::drop_word},
-    {SoundManager::choose_box, SoundManager::choose_box},
-    {SoundManager::pyramid_layer1, SoundManager::pyramid_layer1},
-    {SoundManager::pyramid_layer2, SoundManager::pyramid_layer2},
-    {SoundManager::pyramid_layer3, SoundManager::pyramid_layer3},
-    {SoundManager::pyramid_layer4, SoundManager::pyramid_layer4},
-    {SoundManager::pyramid_layer5, SoundManager::pyramid_layer5},
-    {SoundManager::pyramid_star_box, SoundManager::pyramid_star_box},
-    {SoundManager::select_pack, SoundManager::select_pack},
-    {SoundManager::money, SoundManager::money},
-    {SoundManager::crowd_win_1, SoundManager::crowd_win_1},
-    {SoundManager::crowd_win_2, SoundManager::crowd_win_2},
-    {SoundManager::crowd_win_3, SoundManager::crowd_win_3},
-    {SoundManager::crowd_win_4, SoundManager::crowd_win_4},
-    {SoundManager::crowd_win_5, SoundManager::crowd_win_5},
-    {SoundManager::crowd_lose_1, SoundManager::crowd_lose_1},
-    {SoundManager::crowd_lose_2, SoundManager::crowd_lose_2},
-    {SoundManager::crowd_lose_3, SoundManager::crowd_lose_3},
-    {SoundManager::end_music_win, SoundManager::end_music_win},
-    {SoundManager::end_music_lose, SoundManager::end_music_lose},
-}};
 
 struct Lists {
     SoundManager::SoundList effects;
@@ -116,8 +66,7 @@ std::shared_ptr<SoundInstance> start(SoundManager::SoundList& list, void (*remov
 }  // namespace
 
 std::optional<std::string> SoundManager::assetOf(const std::string& sndName) {
-    for (const auto& asset : kAssets)
-        if (asset.id == sndName) return std::string(asset.file);
+    if (auto file = soundFileOf(sndName)) return std::string(*file);
     return std::nullopt;
 }
 

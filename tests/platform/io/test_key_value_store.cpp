@@ -111,7 +111,7 @@ TEST_F(KeyValueStoreTest, ValuesKeepTheirTypesThroughCloseAndReopen) {
     };
     {
         auto& store = KeyValueStore::open("vexloV2");
-        for (const auto& [key, value] : values) std::visit([&](auto v) { store.set(key, v); }, value);
+        for (const auto& [key, value] : values) std::visit([&store, &key = key](auto v) { store.set(key, v); }, value);
         store.set("gone", 1.0);
         store.remove("gone");
         store.set("notANumber", std::nan(""));

@@ -22,14 +22,19 @@ namespace {
 using boxtest::BoxPhone;
 using platform::Rectangle;
 
-// Pictures of the boxes, so the tests can see the backdrop and the pressed panels.
-class OpenButton : public MessageButton {
-public:
-    using MessageButton::norm;
-    using MessageButton::over;
-    using MessageButton::text;
+// Pictures of the boxes, so the tests can see the backdrop and the pressed panels. A derived
+// class may name the protected pictures as member pointers; the button itself stays a button.
+struct Peek : MessageButton {
+    static auto normOf() { return &Peek::norm; }
+    static auto overOf() { return &Peek::over; }
+    static auto textOf() { return &Peek::text; }
 };
-OpenButton& open(const std::shared_ptr<MessageButton>& b) { return static_cast<OpenButton&>(*b); }
+struct Pictures {
+    std::shared_ptr<platform::Bitmap> norm, over, text;
+};
+Pictures open(const std::shared_ptr<MessageButton>& b) {
+    return {(*b).*Peek::normOf(), (*b).*Peek::overOf(), (*b).*Peek::textOf()};
+}
 
 Rectangle boundsIn(const platform::DisplayObject& o, const platform::DisplayObject& space) { return o.getBounds(&space); }
 
