@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Graphics.h"
 #include "platform/core/Runtime.h"
@@ -132,6 +133,18 @@ TEST(SwiperLoopTest, PageDotsAreCentredUnderTheTallestItem) {
     auto bounds = k.loop->circles()[0]->getBounds(k.loop->circles()[0].get());
     EXPECT_EQ(bounds.x, -4);
     EXPECT_EQ(bounds.width, 14);
+    // The disc is white through its centre; the ring is clear inside its 2-pixel rim.
+    SwipeCircle dot(7, 2);
+    auto disc = std::dynamic_pointer_cast<platform::Bitmap>(dot.getChildAt(0))->bitmapData();
+    auto ring = std::dynamic_pointer_cast<platform::Bitmap>(dot.getChildAt(1))->bitmapData();
+    EXPECT_EQ(disc->getPixel32(7, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(ring->getPixel32(7, 7) >> 24, 0u);
+    EXPECT_EQ(ring->getPixel32(1, 7), 0xFFFFFFFFu);
+    EXPECT_FALSE(dot.showsDisc());
+    dot.full_circle();
+    EXPECT_TRUE(dot.showsDisc());
+    dot.emtpy_circle();
+    EXPECT_FALSE(dot.showsDisc());
     Carousel none(400, 700, 1, 3);
     none.create(false);
     EXPECT_TRUE(none.loop->circles().empty());
