@@ -23,8 +23,8 @@ namespace platform {
 // Time is virtual: now() moves only by the frame steps. The window backend steps by real elapsed
 // time, tests by exact amounts. A headless run steps one frame's time per frame as fast as it can,
 // except while a network request is in flight: then each frame waits until the wall clock has
-// caught up with now(), as on a phone, so time-outs kept on this clock (delayed calls) last as
-// long in real time as the requests they guard (see FramePacer).
+// caught up with now(), as on a phone, so a time-out kept on this clock (a delayed call) lasts at
+// least as long in real time as it would on a phone (see FramePacer).
 class Runtime {
 public:
     enum class Phase { Input, Timers, Clips, EnterFrame, Completions };
