@@ -13,8 +13,8 @@ namespace platform {
 //   3. Clips        every animation clip on the stage advances one frame, all at this point and in
 //                   display order (a parent before the clips it holds, lower children before
 //                   higher); entering a frame plays its sounds, then runs its script
-//   4. EnterFrame   the enterFrame event, to each listener in the order it began listening; every
-//                   listener sees every clip already on this frame's playhead
+//   4. EnterFrame   the enterFrame event, to each listener in the order it began listening; all
+//                   of them see every clip already on its new frame
 //   5. Completions  the services' pollers (HTTP replies, sound ends, store writes), then the
 //                   tasks posted before this frame began
 // Within a phase, hooks run in the order they were added. The backend draws the stage once the
