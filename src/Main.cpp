@@ -35,6 +35,7 @@
 #include "classes/screens/multi/ScreenMultiLogin.h"
 #include "classes/screens/settings/ScreenSettings.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
+#include "platform/clip/MovieClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "platform/io/Device.h"
@@ -75,6 +76,8 @@ void Main::setUp() {
     Embed::init();
     SoundManager::useSettings([] { return Save::music_vol(); }, [] { return Save::sound_vol(); });
     SoundManager::init();
+    // Clip frames play their sounds as effects, under the caps and settings like every other.
+    MovieClip::setSoundHook(&SoundManager::playClipSound);
     BackgroundManager::init(*this);
     AdvertManager::init(stageShared);
     AnalyticsManager::init();

@@ -8,6 +8,7 @@
 #include "classes/managers/BackManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
+#include "platform/clip/MovieClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
@@ -54,6 +55,7 @@ public:
         StateManager::reset();
         BackManager::reset();
         SoundManager::stopAll();
+        platform::MovieClip::setSoundHook(nullptr);
         PackManager::setProgressStore({});
         PackManager::packVec.clear();
         platform::setUncaughtErrorHook(nullptr);

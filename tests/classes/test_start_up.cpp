@@ -24,6 +24,8 @@
 #include "classes/managers/Size.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
+#include "platform/clip/ClipDocument.h"
+#include "platform/clip/MovieClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
@@ -209,9 +211,22 @@ TEST(StartUp, BackgroundSilencesSoundAndForegroundRestoresTheSavedSettings) {
     EXPECT_EQ(SoundManager::soundVol(), 0);
     EXPECT_EQ(SoundManager::musicVol(), 0);
     EXPECT_FALSE(Start::app().keepAwake());
+    // A clip's frame sound goes through the sound manager too: an effect, silent meanwhile.
+    std::string error;
+    auto doc = platform::ClipDocument::parse(
+        R"({"format":"clip","version":1,"frames":2,"width":10,"height":10,"sounds":{"2":"VX_SFX_Sweep1"}})", ".",
+        error);
+    ASSERT_TRUE(doc) << error;
+    auto clip = platform::MovieClip::create(doc, &error);
+    ASSERT_TRUE(clip) << error;
+    clip->gotoAndStop(2);
+    auto sweep = SoundManager::getSound(SoundManager::VX_SFX_Sweep1);
+    ASSERT_TRUE(sweep);
+    EXPECT_DOUBLE_EQ(sweep->volume(), 0);
     Start::app().activate();
     EXPECT_EQ(SoundManager::soundVol(), 1);
     EXPECT_EQ(SoundManager::musicVol(), 0);  // music off stays off
+    EXPECT_DOUBLE_EQ(sweep->volume(), 1);
     EXPECT_TRUE(Start::app().keepAwake());
 }
 

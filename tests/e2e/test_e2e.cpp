@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "support/RefusedHost.h"
+#include "tesmo/mobile/updates/ContentHost.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
 #include "classes/Global.h"
 #include "classes/managers/Lang.h"
+#include "classes/managers/Save.h"
 #include "classes/managers/Size.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
@@ -60,6 +62,17 @@ platform::Point leaveNoButton(const fs::path& app, int width, int height) {
     platform::Rectangle b = box->btn_one()->getBounds(box.get());
     platform::Files::setApplicationRoot({});
     return {std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2)};
+}
+
+// Runs the game headless on a 360 x 640 phone with its saved state in storage.
+int runGame(const fs::path& script, const fs::path& storage, const fs::path& app) {
+    std::vector<std::string> args = {"--headless", "--screen", "360x640", "--script", script.string(),
+                                     "--storage", storage.string(), "--app", app.string()};
+    std::vector<std::string_view> views(args.begin(), args.end());
+    auto parsed = platform::parseLaunchOptions(views);
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    if (!parsed.options) return -1;
+    return platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
 }
 
 // How many message boxes lie on the stage of the run.
@@ -109,19 +122,7 @@ TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
     const std::string savedHost = Global::asset_url;
     Global::asset_url = refusedHost();
 
-    std::vector<std::string> args = {"--headless",
-                                     "--screen",
-                                     "360x640",
-                                     "--script",
-                                     (dir / "script.txt").string(),
-                                     "--storage",
-                                     (dir / "storage").string(),
-                                     "--app",
-                                     app.string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    auto parsed = platform::parseLaunchOptions(views);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    int code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
+    int code = runGame(dir / "script.txt", dir / "storage", app);
     Global::asset_url = savedHost;
     platform::ScriptRunner::removeCheck("boxes");
 
@@ -134,5 +135,41 @@ TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
     EXPECT_NEAR(channelSum(pixelAt(promptShot, 5, 5)), 0.4 * channelSum(before), 4);
     EXPECT_EQ(pixelAt(dir / "after-back.png", 5, 5), before);
     EXPECT_NE(pixelAt(promptShot, 180, 320), pixelAt(dir / "before-back.png", 180, 320));
+    fs::remove_all(dir);
+}
+
+TEST(EndToEnd, TakesTheContentUpdateFromASlowHostHeadless) {
+    fs::path dir = fs::temp_directory_path() / ("e2e-slow-host-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path app = applicationFolder(dir);
+    // The version reply comes 2 s after the request: inside the update's 5 s wait on a phone,
+    // though back-to-back headless frames would pass 5 s of the game's clock well before it.
+    contenttest::ContentHost host;
+    using Reply = contenttest::ContentHost::Reply;
+    host.serve("/app/version.txt", Reply{200, "2", false, 2000});
+    host.serve("/app/xml/update.xml", "<versions><xmls>"
+                                      "<xml version=\"0\" global=\"" + host.base() + "app/xml/packs2.xml\" "
+                                      "local=\"xml/packs2.xml\"/>"
+                                      "<xml version=\"1\" global=\"" + host.base() + "app/xml/lang_en.xml\" "
+                                      "local=\"xml/lang_en.xml\"/>"
+                                      "</xmls></versions>");
+    host.serve("/app/xml/lang_en.xml", "<language><timestamp>2</timestamp><leave_msg>Off so soon?</leave_msg></language>");
+    std::ofstream(dir / "script.txt") << "wait 240\n"
+                                         "check screen ScreenPack\n"
+                                         "check version 2\n";
+    platform::ScriptRunner::addCheck("version", [] { return Save::version(); });
+    const std::string savedHost = Global::asset_url;
+    Global::asset_url = host.base();
+    int code = runGame(dir / "script.txt", dir / "storage", app);
+    Global::asset_url = savedHost;
+    platform::ScriptRunner::removeCheck("version");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(host.requested(), (std::vector<std::string>{"/app/version.txt", "/app/xml/update.xml",
+                                                          "/app/xml/lang_en.xml"}));
+    std::ifstream stored(dir / "storage" / "xml" / "lang_en.xml");
+    std::string text((std::istreambuf_iterator<char>(stored)), {});
+    EXPECT_NE(text.find("Off so soon?"), std::string::npos) << text;
     fs::remove_all(dir);
 }

@@ -30,7 +30,9 @@ void AppHost::deliver(double) {
 
 BitmapData& AppHost::frame(double dtMs) {
     runtime().runFrame(dtMs);
-    return stage_->render();
+    BitmapData& drawn = stage_->render();
+    if (pacer_) pacer_->afterFrame(runtime().now());
+    return drawn;
 }
 
 BitmapData& AppHost::picture() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/backend/FramePacer.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 
@@ -26,8 +28,10 @@ public:
     // The window is closing: "exiting", then the app leaves.
     void queueExiting();
 
-    // Runs one frame of dtMs and draws it.
+    // Runs one frame of dtMs and draws it, then lets the pacer wait when one is set.
     BitmapData& frame(double dtMs);
+    // Headless runs pace their frames with it while requests are in flight.
+    void pace(FramePacer pacer) { pacer_ = std::move(pacer); }
     // The last frame drawn; drawn now when there is none yet.
     BitmapData& picture();
     // The app asked to leave (the Back key's default action, exit(), closing).
@@ -43,6 +47,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::vector<Notice> notices_;
     Runtime::TickerId ticker_ = 0;
+    std::optional<FramePacer> pacer_;
 };
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/clip/ClipArtwork.h"
 #include "platform/core/Error.h"
-#include "platform/sound/Sound.h"
+#include "platform/core/Stage.h"
 
 namespace platform {
 
@@ -13,15 +13,8 @@ namespace {
 // Scripts that keep jumping between frames stop jumping after this many in one go.
 constexpr int kMaxJumps = 64;
 
-MovieClip::SoundStopper platformSound(const std::string& id) {
-    std::weak_ptr<SoundChannel> channel = Sound::play(id);
-    return [channel] {
-        if (auto c = channel.lock()) c->stop();
-    };
-}
-
 MovieClip::SoundHook& soundHook() {
-    static MovieClip::SoundHook hook = platformSound;
+    static MovieClip::SoundHook hook;
     return hook;
 }
 
@@ -39,9 +32,42 @@ std::vector<std::shared_ptr<MovieClip>> clipsInside(const DisplayObjectContainer
     return out;
 }
 
+// The clips on a stage, which advance together in the frame's clips phase.
+struct Playheads {
+    std::vector<std::weak_ptr<MovieClip>> clips;
+    bool ticking = false;
+};
+
+Playheads& playheads() {
+    static Playheads p;
+    return p;
+}
+
 }  // namespace
 
-void MovieClip::setSoundHook(SoundHook hook) { soundHook() = hook ? std::move(hook) : platformSound; }
+void MovieClip::advanceAll() {
+    auto& clips = playheads().clips;
+    clips.erase(std::remove_if(clips.begin(), clips.end(),
+                               [](const auto& w) {
+                                   auto c = w.lock();
+                                   return !c || !c->onStage_;
+                               }),
+                clips.end());
+    // Every clip of each stage in display order, taken before any advances: a clip that a frame
+    // script or sound puts on the stage starts advancing on the next frame.
+    std::vector<std::shared_ptr<Stage>> stages;
+    for (const auto& w : clips)
+        if (auto c = w.lock(); c && c->stage()) {
+            auto s = c->stage()->self<Stage>();
+            if (std::find(stages.begin(), stages.end(), s) == stages.end()) stages.push_back(s);
+        }
+    std::vector<std::shared_ptr<MovieClip>> order;
+    for (const auto& s : stages) collectClips(*s, order);
+    for (const auto& c : order)
+        if (c->onStage_) guarded([&] { c->tick(); });
+}
+
+void MovieClip::setSoundHook(SoundHook hook) { soundHook() = std::move(hook); }
 
 std::shared_ptr<MovieClip> MovieClip::create(std::shared_ptr<const ClipDocument> doc, std::string* error) {
     std::string reason = "no clip";
@@ -80,9 +106,7 @@ std::shared_ptr<MovieClip> MovieClip::build(std::shared_ptr<const ClipDocument> 
 MovieClip::MovieClip(Passkey, std::shared_ptr<const ClipDocument> doc, std::unique_ptr<ClipArtwork> artwork)
     : doc_(std::move(doc)), artwork_(std::move(artwork)), variables_(doc_->variables) {}
 
-MovieClip::~MovieClip() {
-    if (ticker_) runtime().removeTicker(ticker_);
-}
+MovieClip::~MovieClip() = default;
 
 // Frame 1 is entered parent first, as every later frame is.
 void MovieClip::start() {
@@ -91,24 +115,25 @@ void MovieClip::start() {
 }
 
 void MovieClip::onAddedToStage(Event&) {
-    if (unloaded_ || ticker_) return;
-    std::weak_ptr<MovieClip> weak = self<MovieClip>();
-    ticker_ = runtime().addTicker(Runtime::Phase::EnterFrame, [weak](double) {
-        if (auto clip = weak.lock()) clip->tick();
-    });
+    if (unloaded_ || onStage_) return;
+    onStage_ = true;
+    auto& p = playheads();
+    // Taken off and put back within a frame, it may still be listed.
+    auto me = self<MovieClip>();
+    if (std::none_of(p.clips.begin(), p.clips.end(), [&](const auto& w) { return w.lock() == me; }))
+        p.clips.push_back(me);
+    if (!p.ticking) {
+        p.ticking = true;
+        runtime().addTicker(Runtime::Phase::Clips, [](double) { advanceAll(); });
+    }
 }
 
 void MovieClip::onRemovedFromStage(Event&) {
-    if (ticker_) runtime().removeTicker(ticker_);
-    ticker_ = 0;
+    onStage_ = false;
     if (unloadOnRemove_) unload();
 }
 
 void MovieClip::tick() {
-    // Moving the clip to another parent during a frame gives it a new ticker in the same phase:
-    // it still advances once.
-    if (lastTick_ == runtime().frameCount()) return;
-    lastTick_ = runtime().frameCount();
     if (!playing_ || unloaded_ || doc_->frames <= 1) return;
     enter(frame_ % doc_->frames + 1);
 }
@@ -186,6 +211,7 @@ void MovieClip::run(const std::vector<ClipAction>& actions) {
 
 void MovieClip::playSound(const std::string& id) {
     SoundHook hook = soundHook();  // a copy: the hook may replace itself while it runs
+    if (!hook) return;
     SoundStopper stopper;
     guarded([&] { stopper = hook(id); });
     if (!stopper) return;
@@ -246,8 +272,7 @@ void MovieClip::unloadSelf() {
     unloaded_ = true;
     playing_ = false;
     pendingFrame_.reset();
-    if (ticker_) runtime().removeTicker(ticker_);
-    ticker_ = 0;
+    onStage_ = false;
     auto sounds = std::move(sounds_);
     sounds_.clear();
     for (auto& s : sounds) guarded(s);

@@ -19,9 +19,10 @@ class ClipArtwork;
 // An animation clip made from a ClipDocument: Lottie artwork on a timeline of frames (1-based),
 // with labels, frame scripts, variables, frame sounds and child clips with timelines of their own.
 //
-// While on the stage and playing it advances exactly one frame per stage frame (in the
-// enterFrame phase, a parent before the clips it holds) and loops at the end unless a script
-// stops it. When the playhead enters a frame, by playing or by a goto, the frame's sounds play
+// While on the stage and playing it advances exactly one frame per stage frame and loops at the
+// end unless a script stops it. Every clip on the stage advances at one point of the frame, the
+// clips phase (see Runtime.h), in display order: a parent before the clips it holds, lower
+// children before higher ones; enterFrame listeners then see every clip on its new frame. When the playhead enters a frame, by playing or by a goto, the frame's sounds play
 // and then its script runs; a goto in a script runs the target frame's script after the current
 // one ends. A goto to the frame already shown runs nothing again. A new clip stands on frame 1
 // with frame 1's sounds played and its script already run.
@@ -83,8 +84,8 @@ public:
     // How many artwork frames were rasterised (0 without artwork).
     std::uint64_t artworkRenders() const;
 
-    // Where clip sounds go; the game routes them through its own sound manager. Null restores
-    // the default, the platform sound service.
+    // Where clip sounds go: the game routes them through its own sound manager. Until one is
+    // set (or after null) clips play no sounds.
     static void setSoundHook(SoundHook hook);
 
     Rectangle contentBounds() const override;
@@ -100,6 +101,7 @@ private:
     void unloadSelf();
     void onAddedToStage(Event&);
     void onRemovedFromStage(Event&);
+    static void advanceAll();
     void tick();
     bool jump(int frame, bool play);
     void enter(int frame);
@@ -114,9 +116,8 @@ private:
     bool unloaded_ = false;
     bool unloadOnRemove_ = false;
     bool running_ = false;
+    bool onStage_ = false;  // advancing with the clips of its stage
     std::optional<int> pendingFrame_;
-    Runtime::TickerId ticker_ = 0;
-    std::uint64_t lastTick_ = 0;  // the stage frame it last advanced in
     std::vector<SoundStopper> sounds_;
 };
 

@@ -43,6 +43,7 @@ void Runtime::runFrame(double dtMs) {
     nowMs_ += dtMs;
     runPhase(Phase::Input, dtMs);
     runPhase(Phase::Timers, dtMs);
+    runPhase(Phase::Clips, dtMs);
     runPhase(Phase::EnterFrame, dtMs);
     runPhase(Phase::Completions, dtMs);
     // Tasks posted before this frame began; those posted now wait for the next one.
@@ -52,7 +53,6 @@ void Runtime::runFrame(double dtMs) {
     due.assign(std::make_move_iterator(tasks_.begin()), std::make_move_iterator(split));
     tasks_.erase(tasks_.begin(), split);
     for (auto& t : due) guarded([&] { t.fn(); });
-    runPhase(Phase::Render, dtMs);
     inFrame_ = false;
     tickers_.erase(std::remove_if(tickers_.begin(), tickers_.end(), [](auto& t) { return !t.alive; }),
                    tickers_.end());

@@ -6,12 +6,28 @@
 
 namespace platform {
 
-// The one frame loop. A frame runs its phases in this order: input, timers (tweens and delayed
-// calls), enterFrame, completions (services' pollers, then posted tasks), render.
-// Time is virtual: the backend advances it by real elapsed time, tests by exact amounts.
+// The one frame loop. Every frame runs these phases, in this order:
+//   1. Input        pointer events the backend queued (hit test, dispatch), then device notices
+//                   (keys, focus, closing)
+//   2. Timers       tweens, then delayed calls, each stepped by the frame's time
+//   3. Clips        every animation clip on the stage advances one frame, all at this point and in
+//                   display order (a parent before the clips it holds, lower children before
+//                   higher); entering a frame plays its sounds, then runs its script
+//   4. EnterFrame   the enterFrame event, to each listener in the order it began listening; all
+//                   of them see every clip already on its new frame
+//   5. Completions  the services' pollers (HTTP replies, sound ends, store writes), then the
+//                   tasks posted before this frame began
+// Within a phase, hooks run in the order they were added. The backend draws the stage once the
+// frame is over (AppHost::frame); nothing runs between a frame's end and its drawing.
+//
+// Time is virtual: now() moves only by the frame steps. The window backend steps by real elapsed
+// time, tests by exact amounts. A headless run steps one frame's time per frame as fast as it can,
+// except while a network request is in flight: then each frame waits until the wall clock has
+// caught up with now(), as on a phone, so a time-out kept on this clock (a delayed call) lasts at
+// least as long in real time as it would on a phone (see FramePacer).
 class Runtime {
 public:
-    enum class Phase { Input, Timers, EnterFrame, Completions, Render };
+    enum class Phase { Input, Timers, Clips, EnterFrame, Completions };
     using Ticker = std::function<void(double dtMs)>;
     using Task = std::function<void()>;
     using TickerId = std::uint64_t;

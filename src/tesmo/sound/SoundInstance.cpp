@@ -71,6 +71,7 @@ void SoundInstance::dispose() {
 
 void SoundInstance::startPlay(double fromMs, double volume) {
     endPlay();
+    playing_ = true;
     const std::uint64_t play = play_;
     std::weak_ptr<SoundInstance> self = weak_from_this();
     auto ended = [self, play](bool failed) {
@@ -93,12 +94,14 @@ void SoundInstance::startPlay(double fromMs, double volume) {
 // Silences the current play; a report of its end that is already on its way is ignored.
 void SoundInstance::endPlay() {
     ++play_;
+    playing_ = false;
     watch_.disconnect();
     if (_channel) _channel->stop();
 }
 
 void SoundInstance::onPlayEnded(bool failed) {
     ++play_;
+    playing_ = false;
     watch_.disconnect();
     if (_loop) {
         // A sound that cannot be played would only fail again on the next frame.

@@ -46,6 +46,10 @@ public:
     // Final: stops, drops the channel and the fade, and removes every listener of signal.
     void dispose();
 
+    // A play is under way: started, and not yet ended, paused, stopped or disposed.
+    bool playing() const { return playing_; }
+    bool disposed() const { return disposed_; }
+
     // The channel of the current play; null before the first play, for an unknown id and after
     // dispose.
     const std::shared_ptr<platform::SoundChannel>& channel() const { return _channel; }
@@ -75,5 +79,6 @@ private:
     platform::ScopedConnection watch_;
     // Counts plays, so an end report of a play that was stopped or replaced is ignored.
     std::uint64_t play_ = 0;
+    bool playing_ = false;
     bool disposed_ = false;
 };

@@ -12,6 +12,8 @@ namespace {
 struct Lists {
     SoundManager::SoundList effects;
     SoundManager::SoundList music;
+    // Plays taken off their list by another play's end: they play on and still signal theirs.
+    SoundManager::SoundList offList;
     SoundManager::Setting musicSetting;
     SoundManager::Setting soundSetting;
 };
@@ -25,10 +27,29 @@ Lists& lists() {
 
 double setting(const SoundManager::Setting& read) { return read ? read() : 1.0; }
 
+// Drops the held plays that can never sound again: over, and held by no one who could resume them.
+void pruneOffList() {
+    auto& held = lists().offList;
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const auto& s) { return s->disposed() || (!s->playing() && s.use_count() == 1); }),
+               held.end());
+}
+
+void letGo(const SoundInstance* instance) {
+    auto& held = lists().offList;
+    held.erase(std::remove_if(held.begin(), held.end(), [&](const auto& s) { return s.get() == instance; }),
+               held.end());
+    pruneOffList();
+}
+
 // The list's own end listener goes first, so it runs before any caller's.
 void enlist(SoundManager::SoundList& list, const std::shared_ptr<SoundInstance>& instance,
             void (*removal)(const std::string&)) {
-    instance->signal.add([removal](const std::string& sndName) { removal(sndName); });
+    instance->signal.add([removal, weak = std::weak_ptr(instance)](const std::string& sndName) {
+        removal(sndName);
+        // Whichever play the removal took, the one that ended is over.
+        if (auto ended = weak.lock()) letGo(ended.get());
+    });
     list.push_back(instance);
 }
 
@@ -38,9 +59,15 @@ void empty(SoundManager::SoundList& list) {
     for (const auto& instance : going) instance->dispose();
 }
 
+// The instance removed need not be the one that ended; one still playing (or that its holder may
+// resume) is held until its own end, which it still signals.
 void removeFirst(SoundManager::SoundList& list, const std::string& sndName) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->sndName() == sndName; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    auto removed = std::move(*it);
+    list.erase(it);
+    if (!removed->disposed()) lists().offList.push_back(std::move(removed));
+    pruneOffList();
 }
 
 std::shared_ptr<SoundInstance> first(const SoundManager::SoundList& list, const std::string& sndName) {
@@ -110,6 +137,17 @@ std::shared_ptr<SoundInstance> SoundManager::fadeMusic(const std::string& sndNam
     enlist(lists().music, instance, &removeMusic);
     instance->fadeNewSnd(sndName, start_volume, end_volume, max_volume, duration, loop);
     return instance;
+}
+
+std::function<void()> SoundManager::playClipSound(const std::string& sndName) {
+    std::weak_ptr<SoundInstance> played = playSFX(sndName, false);
+    return [played] {
+        auto instance = played.lock();
+        if (!instance) return;
+        instance->dispose();
+        auto& effects = lists().effects;
+        effects.erase(std::remove(effects.begin(), effects.end(), instance), effects.end());
+    };
 }
 
 void SoundManager::stopSFX() { empty(lists().effects); }

@@ -82,6 +82,11 @@ public:
                                                     double end_volume = 1, double max_volume = 1,
                                                     int duration = 1, bool loop = false, bool fade_others = true);
 
+    // A sound that a clip's frame asks for: an effect played once, like any other under the
+    // effects cap and the saved sound setting. The answer stops it and takes it off the list, for
+    // when its clip is unloaded. The game hands this to the clips as their sound hook.
+    static std::function<void()> playClipSound(const std::string& sndName);
+
     // Dispose every listed sound (no signal reaches its listeners), then empty the list.
     static void stopSFX();
     static void stopMusic();

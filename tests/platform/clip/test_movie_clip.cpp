@@ -302,6 +302,50 @@ TEST_F(ClipTest, AClipMovedToAnotherParentDuringAFrameStillAdvancesOnce) {
     EXPECT_EQ(clip->currentFrame(), before + 2);
 }
 
+TEST_F(ClipTest, EnterFrameWatchesSeeALabelOnTheFrameItIsEnteredWhicheverRegisteredFirst) {
+    auto clip = clipFromText(R"({"format":"clip","version":1,"frames":6,"width":10,"height":10,
+        "labels":{"swoosh":4},"sounds":{"4":"whoosh"}})");
+    ASSERT_TRUE(clip);
+    std::vector<std::uint64_t> entered;
+    MovieClip::setSoundHook([&](const std::string&) {
+        entered.push_back(runtime().frameCount());
+        return MovieClip::SoundStopper([] {});
+    });
+    struct Watch {
+        std::shared_ptr<Sprite> sprite = make<Sprite>();
+        std::vector<std::uint64_t> saw;
+    };
+    auto watch = [&](Watch& w) {
+        w.sprite->addEventListener(events::ENTER_FRAME, [&w, &clip](Event&) {
+            if (clip->currentFrameLabel() == "swoosh") w.saw.push_back(runtime().frameCount());
+        });
+    };
+    Watch before, after;
+    watch(before);
+    stage->addChild(clip);
+    watch(after);
+    runtime().advanceFrames(8);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(before.saw, entered);
+    EXPECT_EQ(after.saw, entered);
+}
+
+TEST_F(ClipTest, ClipsAdvanceInDisplayOrderNotTheOrderTheyCame) {
+    const char* text = R"({"format":"clip","version":1,"frames":3,"width":10,"height":10,
+        "sounds":{"2":"%s"},"children":[{"name":"inner","clip":{"frames":3,"sounds":{"2":"%s inner"}}}]})";
+    auto clipSaying = [&](const std::string& id) {
+        std::string doc = text;
+        for (auto at = doc.find("%s"); at != std::string::npos; at = doc.find("%s")) doc.replace(at, 2, id);
+        return clipFromText(doc);
+    };
+    auto upper = clipSaying("upper"), lower = clipSaying("lower");
+    ASSERT_TRUE(upper && lower);
+    stage->addChild(upper);
+    stage->addChildAt(lower, 0);
+    runtime().runFrame();
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"lower", "lower inner", "upper", "upper inner"}));
+}
+
 TEST_F(ClipTest, ASoundHookThatUnloadsTheClipEndsTheFrameSafely) {
     // Two sounds on one frame; the first unloads the clip, which drops its document.
     std::string error;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "support/Wav.h"
+#include "platform/clip/ClipDocument.h"
+#include "platform/clip/MovieClip.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "support/TempFolder.h"
@@ -61,6 +63,7 @@ protected:
         SoundManager::init();
     }
     void TearDown() override {
+        platform::MovieClip::setSoundHook(nullptr);
         SoundManager::stopAll();
         SoundManager::updateVolume(1);
         SoundManager::useSettings({}, {});
@@ -226,6 +229,73 @@ TEST_F(SoundManagerTest, AnEndRemovesTheFirstListedInstanceOfItsId) {
     runMs(500);
     EXPECT_TRUE(cEnds.ids.empty());
     EXPECT_EQ(Sound::activeCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, AnInstanceTakenOffByAnotherEndPlaysOnAndSignalsItsOwn) {
+    // A, A: the first is paused, so the second ends first and takes the first off the list.
+    auto first = SoundManager::playSFX(SoundManager::choose_word, false);
+    Ends ends;
+    ends.listen(*first);
+    runMs(50);
+    first->pause();
+    auto second = SoundManager::playSFX(SoundManager::choose_word, false);
+    runMs(100);
+    ASSERT_EQ(SoundManager::soundVector(), List{second});
+    first->resume();
+    std::weak_ptr<SoundInstance> watch = first;
+    first.reset();  // nobody holds it now, as with most plays
+    runMs(40);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_TRUE(watch.lock()->channel()->playing());
+    EXPECT_TRUE(ends.ids.empty());
+    runMs(10);
+    EXPECT_EQ(ends.ids, std::vector<std::string>{"choose_word"});
+    // Its end took the first listed play of its id, and it is let go once it is over.
+    EXPECT_TRUE(SoundManager::soundVector().empty());
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Sound::activeCount(), 0u);
+}
+
+TEST_F(SoundManagerTest, AClipFrameSoundIsAnEffectUnderTheCapsAndSettings) {
+    platform::MovieClip::setSoundHook(&SoundManager::playClipSound);
+    std::string error;
+    auto doc = platform::ClipDocument::parse(
+        R"({"format":"clip","version":1,"frames":3,"width":10,"height":10,
+            "sounds":{"2":"loop_pyramid","3":"select_pack"}})",
+        ".", error);
+    ASSERT_TRUE(doc) << error;
+    auto clip = platform::MovieClip::create(doc, &error);
+    ASSERT_TRUE(clip) << error;
+
+    soundSetting_ = 0;
+    clip->gotoAndStop(2);
+    ASSERT_EQ(SoundManager::soundVector().size(), 1u);
+    auto pyramid = SoundManager::soundVector()[0];
+    EXPECT_EQ(pyramid->sndName(), "loop_pyramid");
+    EXPECT_EQ(pyramid->channel()->lengthMs(), 2000);  // its asset, the 30 s loop's file
+    EXPECT_DOUBLE_EQ(pyramid->volume(), 0);
+    EXPECT_TRUE(SoundManager::musicVector().empty());
+
+    soundSetting_ = 1;
+    SoundManager::updateSndVolume(0.5);
+    EXPECT_DOUBLE_EQ(pyramid->volume(), 0.5);
+    clip->gotoAndStop(3);
+    ASSERT_EQ(SoundManager::soundVector().size(), 2u);
+    auto pack = SoundManager::soundVector()[1];
+    EXPECT_EQ(pack->sndName(), "select_pack");
+    EXPECT_DOUBLE_EQ(pack->volume(), 0.5);
+    SoundManager::updateVolume(0);  // the background
+    EXPECT_DOUBLE_EQ(pack->volume(), 0);
+    EXPECT_DOUBLE_EQ(pyramid->volume(), 0);
+
+    // Unloading the clip stops its sounds and takes them off the list, without a signal.
+    Ends ends;
+    ends.listen(*pack);
+    clip->unload();
+    EXPECT_TRUE(SoundManager::soundVector().empty());
+    EXPECT_EQ(Sound::activeCount(), 0u);
+    runMs(3000);
+    EXPECT_TRUE(ends.ids.empty());
 }
 
 TEST_F(SoundManagerTest, ALoopRestartsFromItsStartAndNeverSignals) {

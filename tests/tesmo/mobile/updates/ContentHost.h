@@ -22,6 +22,7 @@ public:
         int status = 200;
         std::string body;
         bool held = false;
+        int delayMs = 0;  // a slow host: answers this long after the request came (or at release())
     };
 
     ContentHost() {
@@ -84,6 +85,8 @@ private:
         }
         Reply reply = found->second;
         if (reply.held) wake_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        if (reply.delayMs > 0)
+            wake_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return released_; });
         res.status = reply.status;
         res.set_content(reply.body, "application/octet-stream");
     }
