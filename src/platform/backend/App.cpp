@@ -71,7 +71,8 @@ class DeviceSetup {
 public:
     DeviceSetup(const LaunchOptions& o, const Folders& folders) {
         runtime().setFrameRate(o.fps);
-        if (o.seed) runtime().seedRandom(*o.seed);
+        // Every start draws afresh (play orders, grids, the noise), as a phone does; --seed repeats a run.
+        runtime().seedRandom(o.seed ? *o.seed : Runtime::entropySeed());
         Files::setStorageRoot(folders.storage);
         Files::setApplicationRoot(folders.application);
         device().setScreen(o.screenWidth, o.screenHeight, o.effectiveDpi());

@@ -180,7 +180,7 @@ std::string launchUsage(std::string_view program) {
            "  --dpi N          the phone's density (default: the screen's diagonal over 5 inches)\n"
            "  --storage DIR    the per-user storage folder (default: the user's data folder)\n"
            "  --app DIR        the application folder (default: 'app' beside the program)\n"
-           "  --seed N         seeds the random source\n"
+           "  --seed N         a fixed seed for the random source (default: a fresh one at each start)\n"
            "  --fps N          frames per second (default 30)\n"
            "  --headless       no window; needs --script or --frames\n"
            "  --script FILE    headless: run the commands of FILE, then leave\n"

@@ -99,18 +99,25 @@ TEST_F(RunAppTest, EntryIsChildZeroWhileRunning) {
     EXPECT_EQ(where, "index 0 of 2");
 }
 
-TEST_F(RunAppTest, SeedMakesTheRandomSourceRepeat) {
-    auto firstDraw = [&](std::string_view seed) {
+TEST_F(RunAppTest, SeedMakesTheRandomSourceRepeatAndEveryOtherStartDrawsAfresh) {
+    auto firstDraw = [&](std::vector<std::string_view> args) {
         double drawn = -1;
-        runApp(headless({"--headless", "--frames", "1", "--seed", seed}), [&](Stage&) {
+        args.insert(args.begin(), {"--headless", "--frames", "1"});
+        runApp(headless(args), [&](Stage&) {
             drawn = runtime().random();
             return make<Sprite>();
         });
         return drawn;
     };
-    double a = firstDraw("42");
-    EXPECT_EQ(firstDraw("42"), a);
-    EXPECT_NE(firstDraw("43"), a);
+    double a = firstDraw({"--seed", "42"});
+    EXPECT_EQ(firstDraw({"--seed", "42"}), a);
+    EXPECT_NE(firstDraw({"--seed", "43"}), a);
+    // Without --seed each start takes a seed of its own, whatever the source held before.
+    runtime().seedRandom(42);
+    double unseeded = firstDraw({});
+    runtime().seedRandom(42);
+    EXPECT_NE(firstDraw({}), unseeded);
+    EXPECT_NE(unseeded, a);
 }
 
 TEST_F(RunAppTest, ScriptDrivesTheEntryAndItsChecks) {
