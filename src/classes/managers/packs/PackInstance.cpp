@@ -1,17 +1,12 @@
 #include "classes/managers/packs/PackInstance.h"
 
-#include <stdexcept>
-
 #include "classes/managers/packs/ProgressText.h"
 
 namespace {
 
 constexpr std::size_t FIELDS = 7;
 
-std::size_t roundIndex(int index) {
-    if (index < 0 || index >= PackInstance::ROUNDS) throw std::out_of_range("round index " + std::to_string(index));
-    return static_cast<std::size_t>(index);
-}
+bool validRound(int index) { return index >= 0 && index < PackInstance::ROUNDS; }
 
 }  // namespace
 
@@ -52,9 +47,15 @@ int PackInstance::getCurrentRound() const {
     return 0;
 }
 
-RoundInstance& PackInstance::getRound(int index) { return rounds_[roundIndex(index)]; }
+RoundInstance& PackInstance::getRound(int index) {
+    if (validRound(index)) return rounds_[static_cast<std::size_t>(index)];
+    outside_ = RoundInstance::empty();
+    return outside_;
+}
 
-const RoundInstance& PackInstance::getRound(int index) const { return rounds_[roundIndex(index)]; }
+const RoundInstance& PackInstance::getRound(int index) const {
+    return validRound(index) ? rounds_[static_cast<std::size_t>(index)] : RoundInstance::empty();
+}
 
 bool PackInstance::hasPuzzles() const {
     if (pyramid_.puzzleCount() > 0) return true;

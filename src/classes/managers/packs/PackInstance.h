@@ -37,7 +37,9 @@ public:
     int packProgress() const;
     // One more than the highest round whose bonus level has been played: 0..4.
     int getCurrentRound() const;
-    // Round index 0..3; throws std::out_of_range otherwise.
+    // Round index 0..3. Any other index (the game menu and the puzzle screen leave 4 and 5 as
+    // the current round; the final round is getPyramid) answers an empty round, and what is
+    // written to that one is dropped: it is never saved and the next such read is empty again.
     RoundInstance& getRound(int index);
     const RoundInstance& getRound(int index) const;
     int getRoundAmount() const { return ROUNDS; }
@@ -69,4 +71,5 @@ private:
     std::string description_;
     std::array<RoundInstance, ROUNDS> rounds_;
     PyramidInstance pyramid_;
+    RoundInstance outside_ = RoundInstance::empty();
 };
