@@ -85,9 +85,9 @@ std::string PackInstance::simpleStr() const {
 
 bool PackInstance::restoreStr(std::string_view text) {
     const auto fields = ProgressText::split(text, ':');
-    if (fields.size() < FIELDS) return false;
-    if (fields[1] == "0") buyPack();
-    for (std::size_t round = 0; round < rounds_.size(); ++round) rounds_[round].restoreStr(fields[2 + round]);
-    pyramid_.restoreStr(fields[6]);
-    return true;
+    if (fields.size() > 1 && fields[1] == "0") buyPack();
+    for (std::size_t round = 0; round < rounds_.size() && 2 + round < fields.size(); ++round)
+        rounds_[round].restoreStr(fields[2 + round]);
+    if (fields.size() >= FIELDS) pyramid_.restoreStr(fields[FIELDS - 1]);
+    return fields.size() >= FIELDS;
 }

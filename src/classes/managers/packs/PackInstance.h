@@ -57,8 +57,10 @@ public:
     std::string saveStr() const;
     // The same without the play orders.
     std::string simpleStr() const;
-    // Restores a pack text. A text of fewer than seven fields is refused whole (false); a
-    // damaged round or pyramid text leaves only that one fresh. A lock of "0" unlocks.
+    // Restores a pack text, field by field: a lock of "0" unlocks, and each round and the
+    // pyramid take their own text. A text cut short keeps the fields it still has, and a damaged
+    // or missing round or pyramid text leaves only that one fresh, so a bought pack stays open.
+    // False when the text lacks some of its seven fields.
     bool restoreStr(std::string_view text);
 
 private:
