@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/managers/APIManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/managers/packs/ProgressText.h"
@@ -53,6 +54,7 @@ protected:
                                        [this](const std::string& text) {
                                            saved = text;
                                            ++writes;
+                                           syncsAtWrite = APIManager::userUpdates();
                                        }});
     }
     void TearDown() override {
@@ -90,6 +92,7 @@ protected:
     TempFolder storage;
     std::string saved;
     int writes = 0;
+    int syncsAtWrite = -1;
 };
 
 TEST_F(PackManagerTest, FirstRunStartsEveryPackFreshAndSavesThemAll) {
@@ -112,8 +115,12 @@ TEST_F(PackManagerTest, FirstRunStartsEveryPackFreshAndSavesThemAll) {
     expectPlayableOrders();
     EXPECT_EQ(writes, 0);
 
+    const int syncs = APIManager::userUpdates();
     PackManager::updateSave();
     EXPECT_EQ(writes, 1);
+    // The progress is stored first, then the user sync is asked for, once.
+    EXPECT_EQ(syncsAtWrite, syncs);
+    EXPECT_EQ(APIManager::userUpdates(), syncs + 1);
     EXPECT_EQ(writtenIDs(saved), (std::vector<std::string>{"alpha", "beta", "nopf"}));
     for (const auto part : ProgressText::split(saved, '|')) {
         if (part.empty()) continue;
