@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -83,6 +84,25 @@ TEST_F(RunAppTest, SetsUpTheDeviceAndPutsTheEntryFirstOnTheStage) {
     ASSERT_NE(seenStage, nullptr);
     EXPECT_EQ(entry->parent(), nullptr);  // the run is over and the stage let it go
     EXPECT_EQ(entry.use_count(), 1);
+}
+
+// The game is locked to portrait: a screen given sideways is the same phone held upright.
+TEST_F(RunAppTest, ASidewaysScreenIsThePortraitPhone) {
+    for (std::string_view screen : {"960x540", "540x960"}) {
+        SCOPED_TRACE(screen);
+        int stageW = 0, stageH = 0;
+        int code = runApp(headless({"--headless", "--frames", "1", "--screen", screen}), [&](Stage& stage) {
+            stageW = stage.stageWidth();
+            stageH = stage.stageHeight();
+            return make<Sprite>();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(stageW, 540);
+        EXPECT_EQ(stageH, 960);
+        EXPECT_EQ(device().screenWidth(), 540);
+        EXPECT_EQ(device().screenHeight(), 960);
+        EXPECT_DOUBLE_EQ(device().dpi(), std::round(std::hypot(540.0, 960.0) / 5));
+    }
 }
 
 TEST_F(RunAppTest, EntryIsChildZeroWhileRunning) {
