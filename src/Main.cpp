@@ -39,6 +39,7 @@
 #include "platform/core/Stage.h"
 #include "platform/io/Device.h"
 #include "platform/io/Numbers.h"
+#include "tesmo/mobile/updates/SwfManager.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -73,6 +74,8 @@ void Main::setUp() {
     Lang::language(Save::language());
     Size::init(*stageShared);
     Embed::init();
+    // Only the iOS build keeps its clips for the run; the others unload a clip that leaves.
+    SwfManager::setActive(Global::device == Global::DEVICE_IOS);
     SoundManager::useSettings([] { return Save::music_vol(); }, [] { return Save::sound_vol(); });
     SoundManager::init();
     BackgroundManager::init(*this);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
 #include "classes/managers/Size.h"
+#include "classes/managers/adverts/AdvertManager.h"
+#include "classes/managers/scores/GameManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
 #include "platform/core/Error.h"
@@ -27,6 +30,7 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Device.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
+#include "tesmo/mobile/updates/SwfManager.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -140,6 +144,53 @@ TEST(StartUp, WeakDevicesStartWithAnimationsOff) {
         start.launch();
         ASSERT_TRUE(start.untilStarted());
         EXPECT_EQ(Save::readText("play_anim"), row.expected ? "true" : "false");
+    }
+}
+
+TEST(StartUp, TheBuildsDeviceKindIsOneOfTheThree) {
+    EXPECT_EQ(Global::device, GAME_DEVICE);
+    const std::vector<std::string> kinds = {Global::DEVICE_ANDROID, Global::DEVICE_IOS, Global::DEVICE_KINDLE};
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Global::device), kinds.end()) << Global::device;
+}
+
+// Every device kind takes its own branches: set here as a build of that kind has it.
+TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
+    struct Row {
+        const char* kind;
+        bool readsHeapSize;   // a 64m heap then switches animations off
+        bool keepsClips;      // the clip cache
+        int fullAdvertEnds;   // adEndSignal dispatches of one full-screen request
+    };
+    const Row rows[] = {
+        {Global::DEVICE_ANDROID, true, false, 1},
+        {Global::DEVICE_IOS, false, true, 1},
+        {Global::DEVICE_KINDLE, false, false, 0},
+    };
+    struct KindGuard {
+        std::string built = Global::device;
+        ~KindGuard() {
+            Global::device = built;
+            SwfManager::setActive(false);
+            SwfManager::clear();
+        }
+    } guard;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Global::device = row.kind;
+        Start start({"Linux", "64m"});
+        start.launch();
+        ASSERT_TRUE(start.untilStarted());
+        EXPECT_EQ(Save::readText("play_anim"), row.readsHeapSize ? "false" : "true");
+        EXPECT_EQ(SwfManager::active(), row.keepsClips);
+        EXPECT_FALSE(AdvertManager::active());
+        EXPECT_FALSE(GameManager::isSupported());
+
+        int ends = 0;
+        platform::ScopedConnection counting = AdvertManager::adEndSignal.add([&ends] { ++ends; });
+        AdvertManager::show_full_advert();
+        EXPECT_EQ(ends, row.fullAdvertEnds);
+        AdvertManager::show_admob_advert();  // ends at once on every kind
+        EXPECT_EQ(ends, row.fullAdvertEnds + 1);
     }
 }
 
