@@ -166,18 +166,10 @@ TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
         {Global::DEVICE_IOS, false, true, 1},
         {Global::DEVICE_KINDLE, false, false, 0},
     };
-    struct KindGuard {
-        std::string built = Global::device;
-        ~KindGuard() {
-            Global::device = built;
-            SwfManager::setActive(false);
-            SwfManager::clear();
-        }
-    } guard;
+    const std::string built = Global::device;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
-        Global::device = row.kind;
-        Start start({"Linux", "64m"});
+        Start start({"Linux", "64m"}, row.kind);
         start.launch();
         ASSERT_TRUE(start.untilStarted());
         EXPECT_EQ(Save::readText("play_anim"), row.readsHeapSize ? "false" : "true");
@@ -192,6 +184,7 @@ TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
         AdvertManager::show_admob_advert();  // ends at once on every kind
         EXPECT_EQ(ends, row.fullAdvertEnds + 1);
     }
+    EXPECT_EQ(Global::device, built);
 }
 
 TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {
