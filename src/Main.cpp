@@ -40,6 +40,7 @@
 #include "platform/core/Stage.h"
 #include "platform/io/Device.h"
 #include "platform/io/Numbers.h"
+#include "tesmo/mobile/updates/SwfManager.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -74,6 +75,8 @@ void Main::setUp() {
     Lang::language(Save::language());
     Size::init(*stageShared);
     Embed::init();
+    // Only the iOS build keeps its clips for the run; the others unload a clip that leaves.
+    SwfManager::setActive(Global::device == Global::DEVICE_IOS);
     SoundManager::useSettings([] { return Save::music_vol(); }, [] { return Save::sound_vol(); });
     SoundManager::init();
     // Clip frames play their sounds as effects, under the caps and settings like every other.

@@ -15,6 +15,7 @@
 #include "platform/io/Device.h"
 #include "support/RefusedHost.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
+#include "tesmo/mobile/updates/SwfManager.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -28,11 +29,13 @@ struct DeviceFacts {
     std::string heap = "256m";
 };
 
-// One start of the real app on a 540 x 960 phone: installed content in a temp application
-// folder, an empty storage folder and a content host that refuses, on the virtual clock.
+// One start of the real app on a 540 x 960 phone of the given device kind (Android unless
+// told, whatever the build's kind): installed content in a temp application folder, an empty
+// storage folder and a content host that refuses, on the virtual clock.
 class Start {
 public:
-    explicit Start(DeviceFacts facts = {}) {
+    explicit Start(DeviceFacts facts = {}, std::string kind = Global::DEVICE_ANDROID) {
+        Global::device = std::move(kind);
         folders_.installed("xml/lang_en.xml",
                            "<language><timestamp>0</timestamp><leave_msg>Leave?</leave_msg></language>");
         folders_.installed("xml/packs2.xml", pack_fixtures::packListXml({{"p1", "0"}}));
@@ -62,6 +65,9 @@ public:
         app().setKeepAwake(false);
         app().clearExitRequest();
         Global::asset_url = savedHost_;
+        Global::device = savedKind_;
+        SwfManager::setActive(false);
+        SwfManager::clear();
         platform::device().setOs(savedOs_);
         platform::device().setHeapSize(savedHeap_);
     }
@@ -96,6 +102,7 @@ public:
 
 private:
     std::string savedHost_ = Global::asset_url;
+    std::string savedKind_ = Global::device;
     std::string savedOs_ = platform::device().os();
     std::string savedHeap_ = platform::device().heapSize();
     contenttest::ContentFolders folders_;

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
 #include "classes/managers/Size.h"
+#include "classes/managers/adverts/AdvertManager.h"
+#include "classes/managers/scores/GameManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
 #include "platform/clip/ClipDocument.h"
@@ -32,6 +35,7 @@
 #include "platform/io/Device.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
 #include "tesmo/mobile/updates/ContentHost.h"
+#include "tesmo/mobile/updates/SwfManager.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -167,6 +171,46 @@ TEST(StartUp, WeakDevicesStartWithAnimationsOff) {
         ASSERT_TRUE(start.untilStarted());
         EXPECT_EQ(Save::readText("play_anim"), row.expected ? "true" : "false");
     }
+}
+
+TEST(StartUp, TheBuildsDeviceKindIsOneOfTheThree) {
+    EXPECT_EQ(Global::device, GAME_DEVICE);
+    const std::vector<std::string> kinds = {Global::DEVICE_ANDROID, Global::DEVICE_IOS, Global::DEVICE_KINDLE};
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Global::device), kinds.end()) << Global::device;
+}
+
+// Every device kind takes its own branches: set here as a build of that kind has it.
+TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
+    struct Row {
+        const char* kind;
+        bool readsHeapSize;   // a 64m heap then switches animations off
+        bool keepsClips;      // the clip cache
+        int fullAdvertEnds;   // adEndSignal dispatches of one full-screen request
+    };
+    const Row rows[] = {
+        {Global::DEVICE_ANDROID, true, false, 1},
+        {Global::DEVICE_IOS, false, true, 1},
+        {Global::DEVICE_KINDLE, false, false, 0},
+    };
+    const std::string built = Global::device;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Start start({"Linux", "64m"}, row.kind);
+        start.launch();
+        ASSERT_TRUE(start.untilStarted());
+        EXPECT_EQ(Save::readText("play_anim"), row.readsHeapSize ? "false" : "true");
+        EXPECT_EQ(SwfManager::active(), row.keepsClips);
+        EXPECT_FALSE(AdvertManager::active());
+        EXPECT_FALSE(GameManager::isSupported());
+
+        int ends = 0;
+        platform::ScopedConnection counting = AdvertManager::adEndSignal.add([&ends] { ++ends; });
+        AdvertManager::show_full_advert();
+        EXPECT_EQ(ends, row.fullAdvertEnds);
+        AdvertManager::show_admob_advert();  // ends at once on every kind
+        EXPECT_EQ(ends, row.fullAdvertEnds + 1);
+    }
+    EXPECT_EQ(Global::device, built);
 }
 
 TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {

@@ -173,3 +173,45 @@ TEST(EndToEnd, TakesTheContentUpdateFromASlowHostHeadless) {
     EXPECT_NE(text.find("Off so soon?"), std::string::npos) << text;
     fs::remove_all(dir);
 }
+
+// The game is locked to portrait: a phone held sideways (--screen 960x540) shows the very same
+// upright screen as 540x960, not a cut-off stage.
+TEST(EndToEnd, ASidewaysPhoneShowsThePortraitLayout) {
+    fs::path dir = fs::temp_directory_path() / ("e2e-sideways-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path app = applicationFolder(dir);
+    const std::string savedHost = Global::asset_url;
+    Global::asset_url = refusedHost();
+
+    std::vector<std::vector<std::uint8_t>> shots;
+    for (const char* screen : {"540x960", "960x540"}) {
+        SCOPED_TRACE(screen);
+        const fs::path run = dir / screen;
+        const fs::path shot = fs::path(TEST_BINARY_DIR) / ("screen_" + std::string(screen) + ".png");
+        fs::remove(shot);
+        writeFile(run / "script.txt", "wait 240\ncheck screen ScreenPack\nscreenshot " + shot.string() + "\n");
+        std::vector<std::string> args = {"--headless", "--screen", screen, "--seed", "5",
+                                         "--script", (run / "script.txt").string(), "--storage",
+                                         (run / "storage").string(), "--app", app.string()};
+        std::vector<std::string_view> views(args.begin(), args.end());
+        auto parsed = platform::parseLaunchOptions(views);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); }),
+                  0);
+        std::ifstream in(shot, std::ios::binary);
+        shots.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Global::asset_url = savedHost;
+
+    auto upright = platform::decodeImage(shots[0]);
+    auto sideways = platform::decodeImage(shots[1]);
+    ASSERT_TRUE(upright && sideways);
+    EXPECT_EQ(sideways->width(), 540);
+    EXPECT_EQ(sideways->height(), 960);
+    int differing = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) differing += sideways->getPixel32(x, y) != upright->getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+    fs::remove_all(dir);
+}

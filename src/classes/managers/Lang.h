@@ -17,7 +17,8 @@ public:
 
     // The table's root element; empty before it is loaded or when the file cannot be read.
     static const XmlRoot& langXML();
-    // The text of a key: the element's text and character data, white space around it cut;
-    // "" for a key the table lacks, or when there is no table.
+    // The text of a key as HTML for a text field: the element's inner markup (tags such as
+    // <br/>, text, character data), white space around it cut; "" for a key the table lacks,
+    // or when there is no table.
     static std::string text(std::string_view key);
 };

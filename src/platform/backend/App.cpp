@@ -71,10 +71,11 @@ class DeviceSetup {
 public:
     DeviceSetup(const LaunchOptions& o, const Folders& folders) {
         runtime().setFrameRate(o.fps);
-        if (o.seed) runtime().seedRandom(*o.seed);
+        // Every start draws afresh (play orders, grids, the noise), as a phone does; --seed repeats a run.
+        runtime().seedRandom(o.seed ? *o.seed : Runtime::entropySeed());
         Files::setStorageRoot(folders.storage);
         Files::setApplicationRoot(folders.application);
-        device().setScreen(o.screenWidth, o.screenHeight, o.effectiveDpi());
+        device().setScreen(o.portraitWidth(), o.portraitHeight(), o.effectiveDpi());
         if (fs::path fonts = folders.application / "fonts"; fs::is_directory(fonts) && !Fonts::registerBundled(fonts))
             std::cerr << "note: some bundled fonts are missing from " << fonts.string() << "\n";
         Sound::init(o.headless ? Sound::Backend::Null : Sound::Backend::Mixer);
@@ -125,7 +126,7 @@ int runApp(const LaunchOptions& options, EntryFactory makeEntry) {
         std::cerr << "note: no application folder at " << folders->application.string() << " (--app names one)\n";
 
     DeviceSetup setup(options, *folders);
-    auto stage = Stage::create(options.screenWidth, options.screenHeight);
+    auto stage = Stage::create(options.portraitWidth(), options.portraitHeight());
     int code = 1;
     {
         AppHost host(stage);

@@ -1,5 +1,6 @@
 #include "platform/backend/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -134,6 +135,10 @@ double LaunchOptions::effectiveDpi() const {
     return std::round(diagonal / kPhoneDiagonalInches);
 }
 
+int LaunchOptions::portraitWidth() const { return std::min(screenWidth, screenHeight); }
+
+int LaunchOptions::portraitHeight() const { return std::max(screenWidth, screenHeight); }
+
 LaunchParse parseLaunchOptions(std::span<const std::string_view> args, LaunchOptions defaults) {
     LaunchOptions o = std::move(defaults);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -176,11 +181,12 @@ LaunchParse parseLaunchOptions(int argc, char** argv, LaunchOptions defaults) {
 std::string launchUsage(std::string_view program) {
     return "usage: " + std::string(program) +
            " [options]\n"
-           "  --screen WxH     the phone's screen in pixels (default 540x960)\n"
+           "  --screen WxH     the phone's screen in pixels (default 540x960); the game is held upright,\n"
+           "                   so 960x540 is the same phone, shown 540 wide and 960 tall\n"
            "  --dpi N          the phone's density (default: the screen's diagonal over 5 inches)\n"
            "  --storage DIR    the per-user storage folder (default: the user's data folder)\n"
            "  --app DIR        the application folder (default: 'app' beside the program)\n"
-           "  --seed N         seeds the random source\n"
+           "  --seed N         a fixed seed for the random source (default: a fresh one at each start)\n"
            "  --fps N          frames per second (default 30)\n"
            "  --headless       no window; needs --script or --frames\n"
            "  --script FILE    headless: run the commands of FILE, then leave\n"

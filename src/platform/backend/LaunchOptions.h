@@ -11,6 +11,7 @@ namespace platform {
 // How the desktop build emulates the phone: screen, folders, window or headless harness.
 // None of it reaches the game, which reads no command line.
 struct LaunchOptions {
+    // The phone's screen as given; the game is held upright whatever the order (portraitWidth).
     int screenWidth = 540;
     int screenHeight = 960;
     // Unset: the screen's diagonal over a five-inch phone, so a bigger --screen is a denser phone.
@@ -27,6 +28,10 @@ struct LaunchOptions {
     std::string appId = "app";
 
     double effectiveDpi() const;
+    // The game is locked to portrait, as a phone app: a screen given wider than tall is that
+    // phone held sideways, and the app still sees, and the window shows, the upright screen.
+    int portraitWidth() const;
+    int portraitHeight() const;
 };
 
 struct LaunchParse {

@@ -70,16 +70,16 @@ void notifyRemoved(const std::shared_ptr<DisplayObject>& node) {
 
 }  // namespace
 
-Rectangle subtreeBounds(const DisplayObject& node, const Matrix& m) {
+Rectangle subtreeBounds(const DisplayObject& node, const Matrix& m, bool paint) {
     Rectangle r;
-    Rectangle own = node.contentBounds();
+    Rectangle own = paint ? node.paintBounds() : node.contentBounds();
     if (own.width > 0 || own.height > 0) r = m.applyToRect(own);
     if (node.isContainer())
         for (auto& k : static_cast<const DisplayObjectContainer&>(node).children()) {
             if (k->isMask()) continue;
             Matrix km = m * k->localMatrix();
             if (!km.isFinite()) continue;
-            r = r.united(subtreeBounds(*k, km));
+            r = r.united(subtreeBounds(*k, km, paint));
         }
     return r;
 }

@@ -92,6 +92,8 @@ public:
     // Can be the target of pointer events; a hit on a non-interactive object goes to its parent.
     virtual bool isInteractive() const { return false; }
     virtual Rectangle contentBounds() const { return {}; }
+    // Where the content may paint: its bounds unless it draws beyond them.
+    virtual Rectangle paintBounds() const { return contentBounds(); }
     virtual bool hitContent(Point local) const { return contentBounds().contains(local.x, local.y); }
     virtual void drawContent(RenderContext& ctx) {}
     // Something this object draws changed: caches above it are stale.
@@ -177,8 +179,9 @@ private:
     std::unique_ptr<class Graphics> graphics_;
 };
 
-// Bounds of a node's content and children (not masks) through m.
-Rectangle subtreeBounds(const DisplayObject& node, const Matrix& m);
+// Bounds of a node's content and children (not masks) through m; with paint, of what they
+// paint (the renderer's groups and caches).
+Rectangle subtreeBounds(const DisplayObject& node, const Matrix& m, bool paint = false);
 
 template <class T, class... A>
 std::shared_ptr<T> make(A&&... args) {

@@ -41,7 +41,7 @@ void drawSelfAndChildren(cairo_t* cr, DisplayObject& node, const Matrix& m, doub
 }
 
 Rectangle deviceBounds(cairo_t* cr, DisplayObject& node, const Matrix& m) {
-    Rectangle b = subtreeBounds(node, m);
+    Rectangle b = subtreeBounds(node, m, true);
     double x1, y1, x2, y2;
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -82,7 +82,7 @@ void drawCached(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha)
     bool valid = cache && !node.dirty() && cache->a == m.a && cache->b == m.b && cache->c == m.c && cache->d == m.d;
     if (!valid) {
         Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
-        Rectangle b = subtreeBounds(node, linear);
+        Rectangle b = subtreeBounds(node, linear, true);
         int w = static_cast<int>(std::ceil(b.width)) + 2, h = static_cast<int>(std::ceil(b.height)) + 2;
         if (w <= 2 || h <= 2 || w > 8192 || h > 8192) {
             cache.reset();

@@ -67,6 +67,11 @@ void Runtime::advanceMs(double ms) {
     while (nowMs_ < end) runFrame();
 }
 
+std::uint64_t Runtime::entropySeed() {
+    std::random_device source;
+    return (static_cast<std::uint64_t>(source()) << 32) ^ source();
+}
+
 double Runtime::random() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
 }

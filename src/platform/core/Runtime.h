@@ -59,9 +59,12 @@ public:
     // Runs whole frames until at least ms of time has passed.
     void advanceMs(double ms);
 
-    // Seedable random source in [0, 1).
+    // Seedable random source in [0, 1). Its built-in seed is fixed, for tests; a start of the
+    // app seeds it afresh (see entropySeed) unless asked for a fixed seed.
     double random();
     void seedRandom(std::uint64_t seed) { rng_.seed(seed); }
+    // A seed from the system's entropy source, different at every call.
+    static std::uint64_t entropySeed();
 
     // Back to time 0 with no pending tasks (tests). Tickers stay: services register once.
     void resetClock();

@@ -95,6 +95,17 @@ LAYOUT_FLAG(setWordWrap, wordWrap_)
 LAYOUT_FLAG(setCondenseWhite, condenseWhite_)
 #undef LAYOUT_FLAG
 
+void TextField::setHeightFitsText(bool v) {
+    if (heightFitsText_ == v) return;
+    heightFitsText_ = v;
+    relayout();
+}
+
+Rectangle TextField::drawArea() const {
+    double height = heightFitsText_ ? std::max(boxHeight_, textHeight_ + 2 * gutter) : boxHeight_;
+    return {0, 0, boxWidth_, height};
+}
+
 void TextField::setAutoSize(TextFieldAutoSize v) {
     if (autoSize_ == v) return;
     autoSize_ = v;
@@ -210,7 +221,7 @@ void TextField::relayout() {
 
 void TextField::applyAutoSize() {
     if (autoSize_ == TextFieldAutoSize::None) return;
-    boxHeight_ = textHeight_ + 2 * gutter;
+    boxHeight_ = textHeight_ + (heightFitsText_ ? 0 : 2 * gutter);
     if (wordWrap_) return;
     double old = boxWidth_;
     boxWidth_ = textWidth_ + 2 * gutter;
@@ -256,7 +267,8 @@ void TextField::findThinUnderlines() {
 }
 
 void TextField::drawLayout(cairo_t* cr) const {
-    cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
+    Rectangle area = drawArea();
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
     Rgba c = Rgba::fromRgb(format_.color);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -275,7 +287,7 @@ bool TextField::drawPicture(cairo_t* cr, double alpha) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Matrix device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    Rectangle shown = textRect_.intersection(contentBounds());
+    Rectangle shown = textRect_.intersection(drawArea());
     if (shown.isEmpty()) return true;
     Rectangle bounds = device.applyToRect(shown);
     double left = std::floor(bounds.x) - 1, top = std::floor(bounds.y) - 1;

@@ -57,6 +57,11 @@ public:
     void setSelectable(bool v) { selectable_ = v; }
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool v) { embedFonts_ = v; }
+    // On, an auto-sized box is as tall as its text (the gutters above and below not counted),
+    // so fields stack by their text's height; the text still draws whole, its descenders
+    // reaching into the gutter below the box. Off by default, as on the phone.
+    bool heightFitsText() const { return heightFitsText_; }
+    void setHeightFitsText(bool v);
 
     // The laid-out text's size, gutter not included.
     double textWidth() const { return textWidth_; }
@@ -68,6 +73,7 @@ public:
     void setHeight(double h) override;
     bool isInteractive() const override { return true; }
     Rectangle contentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
+    Rectangle paintBounds() const override { return drawArea(); }
     bool hitContent(Point local) const override { return contentBounds().contains(local.x, local.y); }
     void drawContent(RenderContext& ctx) override;
 
@@ -77,6 +83,9 @@ private:
     void relayout();
     bool applyMarkup(const std::string& markup);
     void applyAutoSize();
+    // Where the text may draw, in the box's space: the box, and the gutter below the text when
+    // the height fits the text.
+    Rectangle drawArea() const;
     void findThinUnderlines();
     void drawLayout(cairo_t* cr) const;
     bool drawPicture(cairo_t* cr, double alpha);
@@ -91,6 +100,7 @@ private:
     bool condenseWhite_ = false;
     bool selectable_ = true;
     bool embedFonts_ = false;
+    bool heightFitsText_ = false;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
     double boxWidth_ = 100;
     double boxHeight_ = 100;

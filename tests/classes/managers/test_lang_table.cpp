@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/managers/Lang.h"
+#include "platform/text/HtmlText.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
 
 namespace {
@@ -21,6 +22,9 @@ TEST_F(LangTest, TextsByKeyWithTheirLineBreaks) {
     Next
   </game_next>
   <amount>Win &amp; keep</amount>
+  <two_lines>First line<br/>Second line</two_lines>
+  <styled>  <b>Bold<br />then</b>, <font color="#FF0000" face="A &amp; &quot;B&quot;">red</font> &lt;not a tag&gt; <![CDATA[<i>kept</i>]]> </styled>
+  <only_markup><br/></only_markup>
 </language>)");
     Lang::language("fr");
 
@@ -30,8 +34,31 @@ TEST_F(LangTest, TextsByKeyWithTheirLineBreaks) {
     EXPECT_EQ(Lang::text("intro_single"), "Single Player");
     EXPECT_EQ(Lang::text("leave_msg"), "Leaving already?<br/>Sure?");
     EXPECT_EQ(Lang::text("game_next"), "Next");
-    EXPECT_EQ(Lang::text("amount"), "Win & keep");
+    // Texts are HTML: an entity of the table stays an entity, and markup outside character
+    // data is kept as it was written.
+    EXPECT_EQ(Lang::text("amount"), "Win &amp; keep");
+    EXPECT_EQ(Lang::text("two_lines"), "First line<br/>Second line");
+    EXPECT_EQ(Lang::text("styled"),
+              "<b>Bold<br/>then</b>, <font color=\"#FF0000\" face=\"A &amp; &quot;B&quot;\">red</font> "
+              "&lt;not a tag&gt; <i>kept</i>");
+    EXPECT_EQ(Lang::text("only_markup"), "<br/>");
     EXPECT_EQ(Lang::text("no_such_key"), "");
+
+    // The text fields' converter draws the kept break as a line break.
+    const auto markup = platform::htmlToPangoMarkup(Lang::text("two_lines"));
+    EXPECT_NE(markup.find("First line\nSecond line"), std::string::npos) << markup;
+}
+
+TEST_F(LangTest, DeeplyNestedMarkupCostsLinearWork) {
+    constexpr int depth = 200000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "<b>";
+    nested += "x";
+    for (int i = 0; i < depth; ++i) nested += "</b>";
+    folders.installed(Lang::TABLE_FILE, "<language><deep>" + nested + "</deep></language>");
+    Lang::language(Lang::LANG_EN);
+    ASSERT_TRUE(Lang::langXML());
+    EXPECT_EQ(Lang::text("deep"), nested);
 }
 
 TEST_F(LangTest, ATableThatCannotBeReadGivesEmptyTexts) {

@@ -44,6 +44,14 @@ TEST(LaunchOptions, GoodValues) {
          [](auto& o) {
              EXPECT_EQ(o.screenWidth, 1080);
              EXPECT_EQ(o.screenHeight, 1920);
+             EXPECT_EQ(o.portraitWidth(), 1080);
+             EXPECT_EQ(o.portraitHeight(), 1920);
+             EXPECT_DOUBLE_EQ(o.effectiveDpi(), 441);
+         }},
+        {{"--screen", "1920x1080"},
+         [](auto& o) {
+             EXPECT_EQ(o.portraitWidth(), 1080);
+             EXPECT_EQ(o.portraitHeight(), 1920);
              EXPECT_DOUBLE_EQ(o.effectiveDpi(), 441);
          }},
         {{"--screen=320x480", "--dpi", "160"},

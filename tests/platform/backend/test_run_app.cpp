@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -85,6 +86,25 @@ TEST_F(RunAppTest, SetsUpTheDeviceAndPutsTheEntryFirstOnTheStage) {
     EXPECT_EQ(entry.use_count(), 1);
 }
 
+// The game is locked to portrait: a screen given sideways is the same phone held upright.
+TEST_F(RunAppTest, ASidewaysScreenIsThePortraitPhone) {
+    for (std::string_view screen : {"960x540", "540x960"}) {
+        SCOPED_TRACE(screen);
+        int stageW = 0, stageH = 0;
+        int code = runApp(headless({"--headless", "--frames", "1", "--screen", screen}), [&](Stage& stage) {
+            stageW = stage.stageWidth();
+            stageH = stage.stageHeight();
+            return make<Sprite>();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(stageW, 540);
+        EXPECT_EQ(stageH, 960);
+        EXPECT_EQ(device().screenWidth(), 540);
+        EXPECT_EQ(device().screenHeight(), 960);
+        EXPECT_DOUBLE_EQ(device().dpi(), std::round(std::hypot(540.0, 960.0) / 5));
+    }
+}
+
 TEST_F(RunAppTest, EntryIsChildZeroWhileRunning) {
     std::string where;
     int code = runApp(headless({"--headless", "--frames", "1"}), [&](Stage& stage) {
@@ -99,18 +119,25 @@ TEST_F(RunAppTest, EntryIsChildZeroWhileRunning) {
     EXPECT_EQ(where, "index 0 of 2");
 }
 
-TEST_F(RunAppTest, SeedMakesTheRandomSourceRepeat) {
-    auto firstDraw = [&](std::string_view seed) {
+TEST_F(RunAppTest, SeedMakesTheRandomSourceRepeatAndEveryOtherStartDrawsAfresh) {
+    auto firstDraw = [&](std::vector<std::string_view> args) {
         double drawn = -1;
-        runApp(headless({"--headless", "--frames", "1", "--seed", seed}), [&](Stage&) {
+        args.insert(args.begin(), {"--headless", "--frames", "1"});
+        runApp(headless(args), [&](Stage&) {
             drawn = runtime().random();
             return make<Sprite>();
         });
         return drawn;
     };
-    double a = firstDraw("42");
-    EXPECT_EQ(firstDraw("42"), a);
-    EXPECT_NE(firstDraw("43"), a);
+    double a = firstDraw({"--seed", "42"});
+    EXPECT_EQ(firstDraw({"--seed", "42"}), a);
+    EXPECT_NE(firstDraw({"--seed", "43"}), a);
+    // Without --seed each start takes a seed of its own, whatever the source held before.
+    runtime().seedRandom(42);
+    double unseeded = firstDraw({});
+    runtime().seedRandom(42);
+    EXPECT_NE(firstDraw({}), unseeded);
+    EXPECT_NE(unseeded, a);
 }
 
 TEST_F(RunAppTest, ScriptDrivesTheEntryAndItsChecks) {

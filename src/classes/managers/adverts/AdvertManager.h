@@ -6,7 +6,8 @@
 
 // The advert facade. No advert service stands behind it yet: it stays inactive, shows no
 // banner (so no banner pad is taken off the screen), and every interstitial request ends at
-// once with its one adEndSignal.
+// once with its one adEndSignal. The Kindle build shows no adverts at all: a full-screen
+// request there does nothing and dispatches nothing (callers only ask while active).
 class AdvertManager {
 public:
     static void init(const std::shared_ptr<platform::Stage>& stage);

@@ -1,17 +1,12 @@
 #include "classes/managers/packs/PackInstance.h"
 
-#include <stdexcept>
-
 #include "classes/managers/packs/ProgressText.h"
 
 namespace {
 
 constexpr std::size_t FIELDS = 7;
 
-std::size_t roundIndex(int index) {
-    if (index < 0 || index >= PackInstance::ROUNDS) throw std::out_of_range("round index " + std::to_string(index));
-    return static_cast<std::size_t>(index);
-}
+bool validRound(int index) { return index >= 0 && index < PackInstance::ROUNDS; }
 
 }  // namespace
 
@@ -52,9 +47,15 @@ int PackInstance::getCurrentRound() const {
     return 0;
 }
 
-RoundInstance& PackInstance::getRound(int index) { return rounds_[roundIndex(index)]; }
+RoundInstance& PackInstance::getRound(int index) {
+    if (validRound(index)) return rounds_[static_cast<std::size_t>(index)];
+    outside_ = RoundInstance::empty();
+    return outside_;
+}
 
-const RoundInstance& PackInstance::getRound(int index) const { return rounds_[roundIndex(index)]; }
+const RoundInstance& PackInstance::getRound(int index) const {
+    return validRound(index) ? rounds_[static_cast<std::size_t>(index)] : RoundInstance::empty();
+}
 
 bool PackInstance::hasPuzzles() const {
     if (pyramid_.puzzleCount() > 0) return true;
@@ -84,9 +85,9 @@ std::string PackInstance::simpleStr() const {
 
 bool PackInstance::restoreStr(std::string_view text) {
     const auto fields = ProgressText::split(text, ':');
-    if (fields.size() < FIELDS) return false;
-    if (fields[1] == "0") buyPack();
-    for (std::size_t round = 0; round < rounds_.size(); ++round) rounds_[round].restoreStr(fields[2 + round]);
-    pyramid_.restoreStr(fields[6]);
-    return true;
+    if (fields.size() > 1 && fields[1] == "0") buyPack();
+    for (std::size_t round = 0; round < rounds_.size() && 2 + round < fields.size(); ++round)
+        rounds_[round].restoreStr(fields[2 + round]);
+    if (fields.size() >= FIELDS) pyramid_.restoreStr(fields[FIELDS - 1]);
+    return fields.size() >= FIELDS;
 }

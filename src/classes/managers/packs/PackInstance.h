@@ -37,7 +37,9 @@ public:
     int packProgress() const;
     // One more than the highest round whose bonus level has been played: 0..4.
     int getCurrentRound() const;
-    // Round index 0..3; throws std::out_of_range otherwise.
+    // Round index 0..3. Any other index (the game menu and the puzzle screen leave 4 and 5 as
+    // the current round; the final round is getPyramid) answers an empty round, and what is
+    // written to that one is dropped: it is never saved and the next such read is empty again.
     RoundInstance& getRound(int index);
     const RoundInstance& getRound(int index) const;
     int getRoundAmount() const { return ROUNDS; }
@@ -55,8 +57,10 @@ public:
     std::string saveStr() const;
     // The same without the play orders.
     std::string simpleStr() const;
-    // Restores a pack text. A text of fewer than seven fields is refused whole (false); a
-    // damaged round or pyramid text leaves only that one fresh. A lock of "0" unlocks.
+    // Restores a pack text, field by field: a lock of "0" unlocks, and each round and the
+    // pyramid take their own text. A text cut short keeps the fields it still has, and a damaged
+    // or missing round or pyramid text leaves only that one fresh, so a bought pack stays open.
+    // False when the text lacks some of its seven fields.
     bool restoreStr(std::string_view text);
 
 private:
@@ -69,4 +73,5 @@ private:
     std::string description_;
     std::array<RoundInstance, ROUNDS> rounds_;
     PyramidInstance pyramid_;
+    RoundInstance outside_ = RoundInstance::empty();
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "classes/managers/APIManager.h"
 #include "classes/managers/packs/ProgressText.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
@@ -124,7 +125,10 @@ std::string PackManager::progressString() {
     return text;
 }
 
-void PackManager::updateSave() { progressStore().write(progressString()); }
+void PackManager::updateSave() {
+    progressStore().write(progressString());
+    APIManager::updateUser();
+}
 
 int PackManager::totalScore() {
     long long sum = 0;

@@ -37,7 +37,7 @@ public:
     static int currentLevelScore();
     // setScore on the current level, then updateSave.
     static void currentLevelScore(int score);
-    // Writes the whole progress string.
+    // Writes the whole progress string, then asks APIManager to sync the user.
     static void updateSave();
     // Sum of every pack's prize fund.
     static int totalScore();

@@ -11,6 +11,8 @@ namespace {
 constexpr std::array<int, PyramidInstance::LAYERS> FIRST_LEVEL{0, 5, 9, 12, 14};
 constexpr std::array<int, PyramidInstance::LAYERS> LAST_LEVEL{4, 8, 11, 13, 14};
 
+bool validLevel(int level) { return level >= 0 && level < PyramidInstance::LEVELS; }
+
 std::size_t layerIndex(int level) { return static_cast<std::size_t>(PyramidInstance::getLayerNum(level)); }
 
 bool validOrder(const std::array<int, PyramidInstance::LEVELS>& order) {
@@ -40,7 +42,7 @@ void PyramidInstance::drawOrder() {
 void PyramidInstance::setRoundVXs(pugi::xml_node round) { games_.read(round); }
 
 std::string PyramidInstance::getLevelVX(int level) const {
-    return level >= 0 && level < LEVELS ? games_.id(order_[static_cast<std::size_t>(level)]) : std::string();
+    return validLevel(level) ? games_.id(order_[static_cast<std::size_t>(level)]) : std::string();
 }
 
 std::string PyramidInstance::getLiteralLevelVX(int index) const { return games_.id(index); }
@@ -59,9 +61,11 @@ int PyramidInstance::getRoundNum(int layer) {
     return layer >= 0 && layer < LAYERS ? LAST_LEVEL[static_cast<std::size_t>(layer)] : 0;
 }
 
-void PyramidInstance::setScore(int level, int amount) { scores_[layerIndex(level)] = std::max(amount, -1); }
+void PyramidInstance::setScore(int level, int amount) {
+    if (validLevel(level)) scores_[layerIndex(level)] = std::max(amount, -1);
+}
 
-int PyramidInstance::getScore(int level) const { return scores_[layerIndex(level)]; }
+int PyramidInstance::getScore(int level) const { return validLevel(level) ? scores_[layerIndex(level)] : -1; }
 
 int PyramidInstance::totalScore() const {
     long long sum = 0;

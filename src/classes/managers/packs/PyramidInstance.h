@@ -33,9 +33,9 @@ public:
     static int getRoundNum(int layer);
 
     // The level's layer takes amount, replacing what it held (a repeat climb's half value
-    // replaces a full one).
+    // replaces a full one). A level outside 0..14 stores nothing.
     void setScore(int level, int amount);
-    // The score of the level's layer.
+    // The score of the level's layer; -1 for a level outside 0..14.
     int getScore(int level) const;
     int getLevelAmount() const { return LAYERS; }
     // Sum of the layer scores above -1.

@@ -22,6 +22,16 @@ RoundInstance::RoundInstance() {
     drawOrder();
 }
 
+RoundInstance::RoundInstance(Unshuffled) {
+    scores_.fill(-1);
+    for (int level = 0; level < LEVELS; ++level) order_[static_cast<std::size_t>(level)] = level;
+}
+
+const RoundInstance& RoundInstance::empty() {
+    static const RoundInstance none{Unshuffled{}};
+    return none;
+}
+
 void RoundInstance::drawOrder() {
     const auto drawn = ArrayControl::randomVector(0, BONUS_LEVEL - 1);
     std::copy(drawn.begin(), drawn.end(), order_.begin());

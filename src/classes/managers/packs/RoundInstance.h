@@ -17,6 +17,10 @@ public:
     // All scores -1 and a freshly drawn play order.
     RoundInstance();
 
+    // A round that does not exist: no game elements, never played, the unshuffled order. What a
+    // read of a round index outside 0..3 answers.
+    static const RoundInstance& empty();
+
     // Reads the round element's game elements (none when round is null).
     void setLevelVXs(pugi::xml_node round);
 
@@ -54,6 +58,8 @@ public:
     const std::array<int, LEVELS>& playOrder() const { return order_; }
 
 private:
+    struct Unshuffled {};
+    explicit RoundInstance(Unshuffled);
     void drawOrder();
 
     std::array<int, LEVELS> scores_{};

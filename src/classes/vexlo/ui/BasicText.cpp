@@ -35,6 +35,7 @@ void BasicText::updateText(std::string_view txt_str, const TextInfo& txt_info) {
     setCondenseWhite(multi);
     setWordWrap(txt_info.wordWrap.value_or(false));
     setEmbedFonts(true);
+    setHeightFitsText(true);
     setSelectable(false);
     setMouseEnabled(false);
 
@@ -51,7 +52,8 @@ void BasicText::updateText(std::string_view txt_str, const TextInfo& txt_info) {
         setScaleX(s);
         setScaleY(s);
     }
-    setHeight(textHeight());
+    // The field is as tall as its text, in its own space, so fields stack by their text.
+    setHeight(textHeight() * scaleY());
 }
 
 std::shared_ptr<platform::Bitmap> BasicText::bitmap() {

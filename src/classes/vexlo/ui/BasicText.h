@@ -29,6 +29,7 @@ struct TextInfo {
 
 // The text field with the house defaults: HTML text, 18 design units, white, centred, in
 // "Futura Medium", taking no pointer input. Markup that does not parse still shows its text.
+// Its height is its text's height (no gutter above or below), while the text draws whole.
 class BasicText : public platform::TextField {
 public:
     explicit BasicText(std::string_view txt_str = {}, const TextInfo& txt_info = {});

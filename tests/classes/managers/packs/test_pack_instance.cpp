@@ -226,10 +226,39 @@ TEST(PackInstanceTest, LockComesFromThePriceAndNeverReturns) {
     EXPECT_EQ(pack.packLocked(), "0");
 }
 
-TEST(PackInstanceTest, GetRoundRefusesIndicesOutsideTheRounds) {
+// Reads that name no round or level answer the empty value and writes through them are dropped:
+// the game menu and the puzzle screen leave 4 and 5 as the current round.
+TEST(PackInstanceTest, ReadsOutsideTheModelAnswerEmptyAndKeepNothing) {
     auto pack = fullPack();
-    EXPECT_THROW(pack.getRound(4), std::out_of_range);
-    EXPECT_THROW(pack.getRound(-1), std::out_of_range);
+    pack.getRound(1).setScore(2, 50);
+    pack.getPyramid().setScore(0, 150);
+    const auto saved = pack.saveStr();
+    const auto& constPack = pack;
+    for (int index : {4, 5, -1, 100, std::numeric_limits<int>::min()}) {
+        const RoundInstance* reads[] = {&pack.getRound(index), &constPack.getRound(index)};
+        for (const auto* round : reads) {
+            EXPECT_EQ(round->puzzleCount(), 0) << index;
+            EXPECT_EQ(round->getScore(0), -1) << index;
+            EXPECT_EQ(round->getLevelVX(0), "") << index;
+            EXPECT_EQ(round->levelMaxScore(0), 0) << index;
+            EXPECT_EQ(round->getLevelTime(0), 0) << index;
+            EXPECT_EQ(round->progress(), 0) << index;
+            EXPECT_EQ(round->getRandomVX(), "0") << index;
+            EXPECT_TRUE(roundOrderValid(*round)) << index;
+        }
+        pack.getRound(index).setScore(0, 999);
+        pack.getRound(index).reset();
+        EXPECT_EQ(pack.getRound(index).getScore(0), -1) << index;
+        EXPECT_EQ(constPack.getRound(index).getScore(0), -1) << index;
+    }
+    for (int level : {-1, 15, 1000, std::numeric_limits<int>::min()}) {
+        EXPECT_EQ(pack.getPyramid().getScore(level), -1) << level;
+        EXPECT_EQ(pack.getPyramid().getLevelVX(level), "") << level;
+        EXPECT_EQ(pack.getPyramid().levelMaxScore(level), 0) << level;
+        pack.getPyramid().setScore(level, 999);
+    }
+    EXPECT_EQ(pack.saveStr(), saved);
+    EXPECT_EQ(pack.packScore(), 200);
     EXPECT_EQ(pack.getRoundAmount(), 4);
     EXPECT_EQ(pack.getRound(0).getLevelAmount(), 9);
     EXPECT_EQ(pack.getPyramid().getLevelAmount(), 5);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/managers/APIManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/managers/packs/ProgressText.h"
@@ -53,6 +54,7 @@ protected:
                                        [this](const std::string& text) {
                                            saved = text;
                                            ++writes;
+                                           syncsAtWrite = APIManager::userUpdates();
                                        }});
     }
     void TearDown() override {
@@ -90,6 +92,7 @@ protected:
     TempFolder storage;
     std::string saved;
     int writes = 0;
+    int syncsAtWrite = -1;
 };
 
 TEST_F(PackManagerTest, FirstRunStartsEveryPackFreshAndSavesThemAll) {
@@ -112,8 +115,12 @@ TEST_F(PackManagerTest, FirstRunStartsEveryPackFreshAndSavesThemAll) {
     expectPlayableOrders();
     EXPECT_EQ(writes, 0);
 
+    const int syncs = APIManager::userUpdates();
     PackManager::updateSave();
     EXPECT_EQ(writes, 1);
+    // The progress is stored first, then the user sync is asked for, once.
+    EXPECT_EQ(syncsAtWrite, syncs);
+    EXPECT_EQ(APIManager::userUpdates(), syncs + 1);
     EXPECT_EQ(writtenIDs(saved), (std::vector<std::string>{"alpha", "beta", "nopf"}));
     for (const auto part : ProgressText::split(saved, '|')) {
         if (part.empty()) continue;
@@ -184,8 +191,19 @@ TEST_F(PackManagerTest, RestoreSurvivesListChangesAndDamagedPieces) {
          {alpha, beta, {"1", FRESH9, FRESH9, std::nullopt, std::nullopt}}, {"alpha", "beta", "gamma"}},
         {"pack removed: its piece is kept", {"alpha"}, ALPHA + "|" + BETA + "|", {alpha}, {"alpha", "beta"},
          39},
-        {"short piece leaves only that pack fresh", {"alpha", "beta"}, ALPHA + "|beta:0:40,-1/1,0|",
-         {alpha, {"1", FRESH9, FRESH9, std::nullopt, std::nullopt}}, {"alpha", "beta"}},
+        {"piece cut inside its third round keeps the lock and the rounds before", {"alpha", "beta"},
+         ALPHA + "|beta:0:" + BETA_SCORES + "/" + BETA_ORDER + ":33,-1,-1,-1,-1,-1,-1,-1,-1/" + ALPHA_ORDER +
+             ":12,-1|",
+         {alpha, {"0", BETA_SCORES, "33,-1,-1,-1,-1,-1,-1,-1,-1", BETA_ORDER, std::nullopt}}, {"alpha", "beta"},
+         39 + 40 + 33},  // the cut third round has lost its "/" and starts fresh
+        {"piece cut after the lock: the bought pack stays open", {"beta", "gamma"}, "beta:0|gamma:0:|",
+         {{"0", FRESH9, FRESH9, std::nullopt, std::nullopt}, {"0", FRESH9, FRESH9, std::nullopt, std::nullopt}},
+         {"beta", "gamma"}, 0},
+        {"piece without its pyramid keeps all four rounds", {"beta"},
+         "beta:0:" + BETA_SCORES + "/" + BETA_ORDER + ":" + U9 + ":" + U9 + ":" + U9 + "|",
+         {{"0", BETA_SCORES, FRESH9, BETA_ORDER, std::nullopt}}, {"beta"}, 40},
+        {"piece cut inside its lock stays locked", {"beta"}, "beta:|",
+         {{"1", FRESH9, FRESH9, std::nullopt, std::nullopt}}, {"beta"}},
         {"round without its slash leaves only that round fresh", {"beta"},
          piece("beta", "0", "40,-1,-1", UP, "33,-1,-1,-1,-1,-1,-1,-1,-1/" + BETA_ORDER) + "|",
          {{"0", FRESH9, "33,-1,-1,-1,-1,-1,-1,-1,-1", std::nullopt, UP_ORDER}}, {"beta"}},

@@ -89,6 +89,88 @@ TEST(BasicTextTest, LinesWidthAndHeight) {
     EXPECT_NEAR(fixed.height(), fixed.textHeight(), 1e-9);
 }
 
+// Rows of a picture holding ink (alpha above 64) at or below row `from`.
+int inkedRowsFrom(const platform::BitmapData& b, int from) {
+    int rows = 0;
+    for (int y = std::max(from, 0); y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if ((b.getPixel32(x, y) >> 24) > 64) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// A field that sizes itself is as tall as its text, so fields stack without the gutters,
+// yet it looks as a field with gutters does: descenders still show below its height.
+TEST(BasicTextTest, HeightIsTheTextsHeightAndTheTextStillDrawsWhole) {
+    PhoneScreen phone(1080, 1920);
+    struct Case {
+        const char* name;
+        const char* text;
+        TextInfo info;
+    };
+    const Case cases[] = {
+        {"single line", "Gypsy jig", {}},
+        {"several lines", "Gypsy<br/>jig", {.multi = true}},
+        {"wrapped", "gypsy jigs go by quietly", {.multi = true, .wordWrap = true, .width = 120}},
+        {"fixed width", "Gypsy jig", {.width = 300}},
+        {"shrunk", "Gypsy jigs go by quietly enough", {.maxWidth = 100}},
+        {"left, sized again", "Gypsy", {.align = "left"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = platform::make<BasicText>(c.text, c.info);
+        EXPECT_NEAR(field->height(), field->textHeight() * field->scaleY(), 1e-9);
+
+        // The same text in a plain field of the phone's kind (gutters above and below).
+        auto reference = platform::make<platform::TextField>();
+        reference->setDefaultTextFormat(field->defaultTextFormat());
+        reference->setMultiline(field->multiline());
+        reference->setCondenseWhite(field->condenseWhite());
+        reference->setWordWrap(field->wordWrap());
+        reference->setHtmlText(c.text);
+        if (field->autoSize() != platform::TextFieldAutoSize::None) {
+            reference->setAutoSize(platform::TextFieldAutoSize::Left);
+        } else {
+            reference->setWidth(field->width());
+            reference->setHeight(field->textHeight() + 2 * platform::TextField::gutter);
+        }
+        if (field->wordWrap()) reference->setWidth(field->width() / field->scaleX());
+        EXPECT_NEAR(reference->height(), field->textHeight() + 2 * platform::TextField::gutter, 1e-9);
+
+        // Drawn alone, and inside a translucent sprite (composed as one layer), the field
+        // shows exactly what the reference shows, though it is shorter.
+        const int w = static_cast<int>(reference->width()) + 4, h = static_cast<int>(reference->height()) + 4;
+        auto ref = std::make_shared<platform::BitmapData>(w, h, true, 0);
+        ref->draw(*reference);
+        auto own = std::make_shared<platform::BitmapData>(w, h, true, 0);
+        own->draw(*field);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(own->getPixel32(x, y), ref->getPixel32(x, y)) << x << "," << y;
+        const int below = static_cast<int>(std::ceil(field->height() / field->scaleY()));
+        EXPECT_GT(inkedRowsFrom(*own, below), 0);
+
+        // Composed as one layer (a faded box) or cached as a picture, it still draws whole.
+        for (bool cached : {false, true}) {
+            auto holder = platform::make<platform::Sprite>();
+            if (cached) holder->setCacheAsBitmap(true);
+            else holder->setAlpha(0.99);
+            field->setScaleX(1);
+            field->setScaleY(1);
+            holder->addChild(field);
+            auto outer = platform::make<platform::Sprite>();
+            outer->addChild(holder);
+            auto shown = std::make_shared<platform::BitmapData>(w, h, true, 0);
+            shown->draw(*outer);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(shown->getPixel32(x, y) >> 24 == 0, own->getPixel32(x, y) >> 24 == 0)
+                        << cached << " " << x << "," << y;
+        }
+    }
+}
+
 TEST(BasicTextTest, OutsideTextShowsAsItStandsAndBadMarkupNeverBlanksAField) {
     PhoneScreen phone(400, 700);
     const std::string name = "<b>Ann</b> & <img src=\"http://x/y.png\">";
