@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classes/managers/Lang.h"
+#include "platform/io/Xml.h"
 #include "platform/text/HtmlText.h"
 #include "tesmo/mobile/updates/ContentFolders.h"
 
@@ -49,16 +50,25 @@ TEST_F(LangTest, TextsByKeyWithTheirLineBreaks) {
     EXPECT_NE(markup.find("First line\nSecond line"), std::string::npos) << markup;
 }
 
-TEST_F(LangTest, DeeplyNestedMarkupCostsLinearWork) {
-    constexpr int depth = 200000;
-    std::string nested;
-    for (int i = 0; i < depth; ++i) nested += "<b>";
-    nested += "x";
-    for (int i = 0; i < depth; ++i) nested += "</b>";
-    folders.installed(Lang::TABLE_FILE, "<language><deep>" + nested + "</deep></language>");
+TEST_F(LangTest, NestedMarkupIsKeptToTheReadersDepthAndDeeperTablesAreRefused) {
+    auto nestedText = [](std::size_t depth) {
+        std::string nested;
+        for (std::size_t i = 0; i < depth; ++i) nested += "<b>";
+        nested += "x";
+        for (std::size_t i = 0; i < depth; ++i) nested += "</b>";
+        return nested;
+    };
+    // <language> and the entry take two levels of the reader's limit.
+    const std::string deepest = nestedText(platform::kMaxXmlDepth - 2);
+    folders.installed(Lang::TABLE_FILE, "<language><deep>" + deepest + "</deep></language>");
     Lang::language(Lang::LANG_EN);
     ASSERT_TRUE(Lang::langXML());
-    EXPECT_EQ(Lang::text("deep"), nested);
+    EXPECT_EQ(Lang::text("deep"), deepest);
+
+    folders.installed(Lang::TABLE_FILE, "<language><deep>" + nestedText(200000) + "</deep></language>");
+    Lang::language(Lang::LANG_EN);
+    EXPECT_FALSE(Lang::langXML());
+    EXPECT_EQ(Lang::text("deep"), "");
 }
 
 TEST_F(LangTest, ATableThatCannotBeReadGivesEmptyTexts) {
