@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/RefusedHost.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
@@ -30,10 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using support::writeFile;
 
 // The generated application folder of this build tree when it has been made; otherwise a
 // small one holding just what the start reads.

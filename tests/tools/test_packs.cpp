@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
 #include "contentgen/packs/Packs.h"
 #include "contentgen/packs/PacksText.h"
 #include "platform/io/Json.h"
@@ -26,14 +27,8 @@ namespace {
 
 const fs::path sourceContent = fs::path(TEST_DATA_DIR).parent_path().parent_path() / "content";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using support::readFile;
+using support::writeFile;
 
 pugi::xml_document loadXml(const fs::path& path) {
     auto doc = platform::parseXml(readFile(path));

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "classes/managers/Lang.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
+#include "support/ContentFolders.h"
 
 namespace {
 
 class LangTest : public ::testing::Test {
 protected:
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
 };
 
 TEST_F(LangTest, TextsByKeyWithTheirLineBreaks) {
