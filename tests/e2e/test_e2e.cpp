@@ -15,6 +15,7 @@
 
 #include "support/Files.h"
 #include "support/RefusedHost.h"
+#include "support/TempFolder.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
 #include "classes/Global.h"
@@ -80,9 +81,8 @@ int channelSum(std::uint32_t argb) { return int((argb >> 16) & 0xFF) + int((argb
 }  // namespace
 
 TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
-    fs::path dir = fs::temp_directory_path() / ("e2e-start-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     const fs::path app = applicationFolder(dir);
     const fs::path promptShot = fs::path(TEST_BINARY_DIR) / "leave_prompt.png";
     fs::remove(promptShot);
@@ -132,5 +132,4 @@ TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
     EXPECT_NEAR(channelSum(pixelAt(promptShot, 5, 5)), 0.4 * channelSum(before), 4);
     EXPECT_EQ(pixelAt(dir / "after-back.png", 5, 5), before);
     EXPECT_NE(pixelAt(promptShot, 180, 320), pixelAt(dir / "before-back.png", 180, 320));
-    fs::remove_all(dir);
 }
