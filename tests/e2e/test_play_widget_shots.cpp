@@ -34,6 +34,7 @@
 #include "platform/io/KeyValueStore.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Tween.h"
+#include "support/Files.h"
 #include "support/game/Phone.h"
 #include "tesmo/mobile/updates/LoaderEvents.h"
 #include "tesmo/mobile/updates/SWFUpdate.h"
@@ -65,9 +66,6 @@ protected:
         if (!phone) return;
         stage->removeChildren();
         EXPECT_TRUE(phone->faults.empty()) << phone->faults.front();
-        stage.reset();
-        clip_.reset();
-        phone.reset();
     }
 
     // A puzzle's picture, scaled to the width and masked to the picture area.
@@ -95,8 +93,7 @@ protected:
     fs::path shoot(const std::string& name) {
         fs::create_directories(kShots);
         fs::path file = kShots / (name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png");
-        auto png = platform::encodePng(stage->render());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        support::writeBytes(file, platform::encodePng(stage->render()));
         return file;
     }
     static void seconds(double s) { platform::runtime().advanceMs(s * 1000); }

@@ -27,6 +27,7 @@
 #include "platform/tween/Tween.h"
 #include "tesmo/bitmap/BitmapFlip.h"
 #include "tesmo/ui/SwiperLoop.h"
+#include "support/Files.h"
 #include "support/game/Phone.h"
 
 namespace fs = std::filesystem;
@@ -53,17 +54,12 @@ protected:
         if (!phone) return;
         stage->removeChildren();
         EXPECT_TRUE(phone->faults.empty()) << phone->faults.front();
-        screen.reset();
-        stage.reset();
-        phone.reset();
     }
 
     std::string size() const { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
     const platform::BitmapData& shot(const std::string& name) {
         auto& frame = stage->render();
-        auto png = platform::encodePng(frame);
-        std::ofstream(kShots / (name + "_" + size() + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        support::writeBytes(kShots / (name + "_" + size() + ".png"), platform::encodePng(frame));
         return frame;
     }
     std::shared_ptr<platform::BitmapData> picture(const std::string& rel) {
