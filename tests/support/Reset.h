@@ -1,7 +1,8 @@
 #pragma once
 // resetRuntime(): the runtime's static state as a fresh start has it: no tweens or delayed
 // calls, the clock at zero at 30 frames a second, no uncaught-error hook. For tests of every
-// layer; the game's services are reset by support/game/Services.h.
+// layer; the library's services are reset by support/Services.h, the game's by
+// support/game/Services.h.
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/DelayedCall.h"

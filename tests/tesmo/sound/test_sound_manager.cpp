@@ -11,6 +11,7 @@
 #include "support/Wav.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
+#include "support/Services.h"
 #include "support/TempFolder.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
@@ -61,10 +62,7 @@ protected:
         SoundManager::init();
     }
     void TearDown() override {
-        SoundManager::stopAll();
-        SoundManager::updateVolume(1);
-        SoundManager::useSettings({}, {});
-        platform::Tween::killAll();
+        support::resetLibraryServices();
         Sound::shutdown();
         platform::Files::setApplicationRoot({});
     }
