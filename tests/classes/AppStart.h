@@ -14,8 +14,9 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Device.h"
 #include "support/RefusedHost.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
 #include "tesmo/mobile/updates/SwfManager.h"
+#include "support/ContentFolders.h"
+#include "support/game/Services.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -49,19 +50,13 @@ public:
         platform::device().setScreen(540, 960, 160);
         platform::device().setOs(facts.os);
         platform::device().setHeapSize(facts.heap);
-        PackManager::packVec.clear();
+        support::resetGameServices();
         app().clearExitRequest();
     }
     ~Start() {
         if (stage) stage->removeChildren();
         entry.reset();
-        StateManager::reset();
-        BackManager::reset();
-        SoundManager::stopAll();
-        platform::MovieClip::setSoundHook(nullptr);
-        PackManager::setProgressStore({});
-        PackManager::packVec.clear();
-        platform::setUncaughtErrorHook(nullptr);
+        support::resetGameServices();
         app().setKeepAwake(false);
         app().clearExitRequest();
         Global::asset_url = savedHost_;
@@ -95,7 +90,7 @@ public:
     }
 
     // Content added here before launch() replaces what the start installs.
-    const contenttest::ContentFolders& folders() const { return folders_; }
+    const support::ContentFolders& folders() const { return folders_; }
 
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<AndroidMain> entry;
@@ -105,7 +100,7 @@ private:
     std::string savedKind_ = Global::device;
     std::string savedOs_ = platform::device().os();
     std::string savedHeap_ = platform::device().heapSize();
-    contenttest::ContentFolders folders_;
+    support::ContentFolders folders_;
 };
 
 }  // namespace apptest

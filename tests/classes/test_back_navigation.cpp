@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "support/game/Services.h"
 #include "classes/managers/BackManager.h"
 #include "platform/core/Stage.h"
 #include "tesmo/strond/StateManager.h"
@@ -21,14 +22,13 @@ constexpr const char* kScreens[] = {"ScreenIntro",    "ScreenGame",       "Scree
 class BackNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        BackManager::reset();
+        support::resetGameServices();
         stage = platform::Stage::create(400, 700);
         stage->addChild(make<platform::Sprite>());
         Main::registerScreens(stage);
     }
     void TearDown() override {
-        StateManager::reset();
-        BackManager::reset();
+        support::resetGameServices();
         stage->removeChildren();
     }
 

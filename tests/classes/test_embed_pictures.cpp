@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/Embed.h"
 #include "classes/managers/Size.h"
 #include "platform/core/Bitmap.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using phonetest::PhoneScreen;
+using phonetest::Phone;
 
 struct ScreenCase {
     int width, height;
@@ -37,7 +37,7 @@ TEST(EmbedPicturesTest, ScreenSizesGiveTheStageScaleLengthsAndAssetDensity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        PhoneScreen phone(c.width, c.height);
+        Phone phone(c.width, c.height);
         EXPECT_EQ(Size::stageWidth(), std::min(c.width, c.height));
         EXPECT_EQ(Size::stageHeight(), std::max(c.width, c.height));
         EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight());
@@ -62,14 +62,14 @@ TEST(EmbedPicturesTest, ScreenSizesGiveTheStageScaleLengthsAndAssetDensity) {
 }
 
 TEST(EmbedPicturesTest, InitMakesBothFontsAvailable) {
-    PhoneScreen phone(540, 960);
+    Phone phone(540, 960);
     auto families = platform::Fonts::families();
     EXPECT_NE(std::find(families.begin(), families.end(), "Futura Medium"), families.end());
     EXPECT_NE(std::find(families.begin(), families.end(), "Impact"), families.end());
 }
 
 TEST(EmbedPicturesTest, AFrameIsCopiedAloneIntoAPictureOfItsOwn) {
-    PhoneScreen phone(768, 1024);  // asset scale 1
+    Phone phone(768, 1024);  // asset scale 1
     auto a = Embed::getAssetAsBitmap("panel", false);
     auto b = Embed::getAssetAsBitmap("panel");
     ASSERT_NE(a->bitmapData(), b->bitmapData());
@@ -89,7 +89,7 @@ struct AnchorCase {
 };
 
 TEST(EmbedPicturesTest, AnchorsPlaceThePictureSoThatTheAnchorIsTheOrigin) {
-    PhoneScreen phone(768, 1024);  // asset scale 1: the 101 x 51 frame shows at that size
+    Phone phone(768, 1024);  // asset scale 1: the 101 x 51 frame shows at that size
     const AnchorCase cases[] = {
         {Embed::TOP_L, 0, 0},     {Embed::TOP_C, -51, 0},     {Embed::TOP_R, -101, 0},  {Embed::BTM_L, 0, -51},
         {Embed::BTM_C, -51, -51}, {Embed::BTM_R, -101, -51},  {Embed::CENTER, -51, -26}, {"middle", 0, 0},
@@ -136,7 +136,7 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
     };
     for (Case c : {Case{1080, 1920, 2.7}, Case{540, 960, 1.35}, Case{320, 480, 1.0}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        PhoneScreen phone(c.width, c.height);
+        Phone phone(c.width, c.height);
         auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
         phone.stage->addChild(panel);
         // Made at one size, then resized (larger and smaller): the corners never change.
@@ -181,7 +181,7 @@ std::shared_ptr<platform::Bitmap> firstChild(platform::DisplayObject& o) {
 }
 
 TEST(EmbedPicturesTest, APictureFreesItsPixelsTheFirstTimeItLeavesTheStageButNotWhenHidden) {
-    PhoneScreen phone(768, 1024);
+    Phone phone(768, 1024);
     const Handout handouts[] = {
         {"frame bitmap", [] { return Embed::getAssetAsBitmap("pic101"); }, itself},
         {"anchored frame", [] { return Embed::getAssetAsSprite("pic101", Embed::CENTER); }, firstChild},
@@ -217,7 +217,7 @@ TEST(EmbedPicturesTest, APictureFreesItsPixelsTheFirstTimeItLeavesTheStageButNot
 }
 
 TEST(EmbedPicturesTest, ANineSlicePanelKeepsItsPixelsAfterLeavingTheStage) {
-    PhoneScreen phone(540, 960);
+    Phone phone(540, 960);
     auto panel = Embed::getAssetAsSprite9Grid("panel", {0, 0, 120, 80});
     auto container = std::dynamic_pointer_cast<platform::Sprite>(panel->getChildAt(0));
     ASSERT_TRUE(container);
@@ -230,7 +230,7 @@ TEST(EmbedPicturesTest, ANineSlicePanelKeepsItsPixelsAfterLeavingTheStage) {
 }
 
 TEST(EmbedPicturesTest, AMissingNameIsReportedAndAnEmptyPictureStandsIn) {
-    PhoneScreen phone(540, 960);
+    Phone phone(540, 960);
     std::vector<std::string> reports;
     platform::setUncaughtErrorHook([&](const std::string&, const std::string& message) { reports.push_back(message); });
     auto bitmap = Embed::getAssetAsBitmap("no_such_frame");

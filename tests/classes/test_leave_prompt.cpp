@@ -15,14 +15,14 @@
 #include "classes/managers/BackManager.h"
 #include "classes/managers/packs/PackFixtures.h"
 #include "classes/managers/packs/PackManager.h"
-#include "classes/vexlo/ui/message/BoxPhone.h"
+#include "classes/vexlo/ui/message/BoxContent.h"
 #include "classes/vexlo/ui/BasicText.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "platform/io/Device.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
+#include "support/ContentFolders.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -36,7 +36,7 @@ NativeApplication& app() { return NativeApplication::instance(); }
 class LeavePrompt : public ::testing::Test {
 protected:
     void SetUp() override {
-        boxtest::installBoxContent(start.folders().application());
+        phonetest::installContent(start.folders().application(), boxtest::content());
         start.folders().installed("xml/packs2.xml", pack_fixtures::packListXml({{"p1", "0"}}));
         start.launch();
         start.untilStarted(500);
@@ -51,7 +51,7 @@ protected:
         return out;
     }
     void tap(const platform::DisplayObject& button) {
-        auto p = boxtest::BoxPhone::centreOf(button);
+        auto p = phonetest::Phone::centreOf(button);
         stage->pointerDown(p.x, p.y);
         stage->pointerUp(p.x, p.y);
     }

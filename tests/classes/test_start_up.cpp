@@ -33,9 +33,9 @@
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Device.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
-#include "tesmo/mobile/updates/ContentHost.h"
 #include "tesmo/mobile/updates/SwfManager.h"
+#include "support/ContentFolders.h"
+#include "support/ContentHost.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -125,7 +125,7 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
 
 TEST(StartUp, ADeeplyNestedDownloadIsRefusedAndTheStartGoesOnToThePackScreen) {
     Start start;
-    contenttest::ContentHost host;
+    support::ContentHost host;
     std::string nested;
     for (int i = 0; i < 100000; ++i) nested += "<a>";
     for (int i = 0; i < 100000; ++i) nested += "</a>";
@@ -135,7 +135,7 @@ TEST(StartUp, ADeeplyNestedDownloadIsRefusedAndTheStartGoesOnToThePackScreen) {
     host.serve("/app/xml/packs2.xml", nested);
     Global::asset_url = host.base();
     start.launch();
-    ASSERT_TRUE(contenttest::pumpUntil([&] { return start.entry->main() && start.entry->main()->started(); },
+    ASSERT_TRUE(support::pumpUntil([&] { return start.entry->main() && start.entry->main()->started(); },
                                        std::chrono::seconds(20)));
     EXPECT_EQ(host.count("/app/xml/packs2.xml"), 1);
     EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");

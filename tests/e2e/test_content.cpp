@@ -24,6 +24,7 @@
 #include "tesmo/mobile/updates/XMLUpdate.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/sound/SoundTable.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -78,11 +79,8 @@ class ContentCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kApp / "xml" / "packs2.xml")) << "no generated content at " << kApp;
-        storage_ = fs::temp_directory_path() / ("content-check-" + std::to_string(::getpid()));
-        fs::remove_all(storage_);
-        fs::create_directories(storage_);
         Files::setApplicationRoot(kApp);
-        Files::setStorageRoot(storage_);
+        Files::setStorageRoot(storage_.path());
         runtime().resetClock();
         setUncaughtErrorHook([this](const std::string& type, const std::string& message) {
             errors_.push_back(type + ": " + message);
@@ -91,9 +89,10 @@ protected:
     void TearDown() override {
         setUncaughtErrorHook(nullptr);
         KeyValueStore::closeAll();
-        fs::remove_all(storage_);
+        Files::setApplicationRoot({});
+        Files::setStorageRoot({});
     }
-    fs::path storage_;
+    TempFolder storage_;
     std::vector<std::string> errors_;
 };
 

@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Files.h"
+#include "support/ContentHost.h"
 #include "support/RefusedHost.h"
-#include "tesmo/mobile/updates/ContentHost.h"
+#include "support/TempFolder.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
 #include "classes/Global.h"
@@ -32,10 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using support::writeFile;
 
 // The generated application folder of this build tree when it has been made; otherwise a
 // small one holding just what the start reads.
@@ -95,9 +94,8 @@ int channelSum(std::uint32_t argb) { return int((argb >> 16) & 0xFF) + int((argb
 }  // namespace
 
 TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
-    fs::path dir = fs::temp_directory_path() / ("e2e-start-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempFolder temp;
+    const fs::path& dir = temp.path();
     const fs::path app = applicationFolder(dir);
     const fs::path promptShot = fs::path(TEST_BINARY_DIR) / "leave_prompt.png";
     fs::remove(promptShot);
@@ -135,7 +133,6 @@ TEST(EndToEnd, StartsOnThePackScreenAndBackThereDoesNotLeave) {
     EXPECT_NEAR(channelSum(pixelAt(promptShot, 5, 5)), 0.4 * channelSum(before), 4);
     EXPECT_EQ(pixelAt(dir / "after-back.png", 5, 5), before);
     EXPECT_NE(pixelAt(promptShot, 180, 320), pixelAt(dir / "before-back.png", 180, 320));
-    fs::remove_all(dir);
 }
 
 TEST(EndToEnd, TakesTheContentUpdateFromASlowHostHeadless) {
@@ -145,8 +142,8 @@ TEST(EndToEnd, TakesTheContentUpdateFromASlowHostHeadless) {
     const fs::path app = applicationFolder(dir);
     // The version reply comes 2 s after the request: inside the update's 5 s wait on a phone,
     // though back-to-back headless frames would pass 5 s of the game's clock well before it.
-    contenttest::ContentHost host;
-    using Reply = contenttest::ContentHost::Reply;
+    support::ContentHost host;
+    using Reply = support::ContentHost::Reply;
     host.serve("/app/version.txt", Reply{200, "2", false, 2000});
     host.serve("/app/xml/update.xml", "<versions><xmls>"
                                       "<xml version=\"0\" global=\"" + host.base() + "app/xml/packs2.xml\" "

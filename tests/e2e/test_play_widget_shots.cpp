@@ -34,7 +34,8 @@
 #include "platform/io/KeyValueStore.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Tween.h"
-#include "support/TempFolder.h"
+#include "support/Files.h"
+#include "support/game/Phone.h"
 #include "tesmo/mobile/updates/LoaderEvents.h"
 #include "tesmo/mobile/updates/SWFUpdate.h"
 #include "tesmo/sound/SoundManager.h"
@@ -54,37 +55,17 @@ class PlayShots : public ::testing::TestWithParam<Phone> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kApp / "xml" / "packs2.xml")) << "no generated content at " << kApp;
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::runtime().resetClock();
+        phone.emplace(GetParam().w, GetParam().h, phonetest::Content{.application = kApp});
         platform::runtime().seedRandom(7);
-        platform::runtime().setFrameRate(30);
-        platform::Files::setApplicationRoot(kApp);
-        platform::Files::setStorageRoot(storage_.path());
-        platform::setUncaughtErrorHook([this](const std::string&, const std::string& m) { faults.push_back(m); });
-        stage = platform::Stage::create(GetParam().w, GetParam().h);
-        Size::init(*stage);
-        Embed::init();
         Lang::language("en");
-        Save::init();
-        // A balance of 60 coins, so the hint is on offer.
-        PackManager::packVec.clear();
-        auto& p = PackManager::packVec.emplace_back();
-        p.create(0, "p1", "Pack", "", "", "0", [](const std::string&) { return std::optional<pugi::xml_document>{}; });
-        p.getRound(0).setScore(0, 60);
+        stage = phone->stage;
+        phone->balance(60);  // so the hint is on offer
         pictureBottom = static_cast<int>(Size::stageWidth() * 360.0 / 640);
     }
     void TearDown() override {
+        if (!phone) return;
         stage->removeChildren();
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        SoundManager::stopAll();
-        PackManager::packVec.clear();
-        platform::KeyValueStore::closeAll();
-        platform::setUncaughtErrorHook(nullptr);
-        platform::Files::setApplicationRoot({});
-        platform::Files::setStorageRoot({});
-        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_TRUE(phone->faults.empty()) << phone->faults.front();
     }
 
     // A puzzle's picture, scaled to the width and masked to the picture area.
@@ -112,8 +93,7 @@ protected:
     fs::path shoot(const std::string& name) {
         fs::create_directories(kShots);
         fs::path file = kShots / (name + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png");
-        auto png = platform::encodePng(stage->render());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        support::writeBytes(file, platform::encodePng(stage->render()));
         return file;
     }
     static void seconds(double s) { platform::runtime().advanceMs(s * 1000); }
@@ -122,13 +102,10 @@ protected:
         return {b.x + b.width / 2, b.y + b.height / 2};
     }
 
+    std::optional<phonetest::Phone> phone;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<platform::MovieClip> clip_;
     int pictureBottom = 0;
-    std::vector<std::string> faults;
-
-private:
-    TempFolder storage_;
 };
 
 TEST_P(PlayShots, GridMidPlayOverTheClock) {

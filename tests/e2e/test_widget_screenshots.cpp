@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "platform/tween/Tween.h"
 #include "tesmo/bitmap/BitmapFlip.h"
 #include "tesmo/ui/SwiperLoop.h"
+#include "support/Files.h"
+#include "support/game/Phone.h"
 
 namespace fs = std::filesystem;
 using platform::make;
@@ -39,42 +42,24 @@ class WidgetShots : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kApp / "xml" / "packs2.xml")) << "no generated content at " << kApp;
-        storage_ = fs::temp_directory_path() / ("widget-shots-" + std::to_string(::getpid()));
-        fs::remove_all(storage_);
-        fs::create_directories(storage_);
         fs::create_directories(kShots);
-        platform::Files::setApplicationRoot(kApp);
-        platform::Files::setStorageRoot(storage_);
-        platform::runtime().resetClock();
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::setUncaughtErrorHook([this](const std::string& t, const std::string& m) { faults.push_back(t + ": " + m); });
         auto [w, h] = GetParam();
-        stage = platform::Stage::create(w, h);
-        Size::init(*stage);
-        Embed::init();
+        phone.emplace(w, h, phonetest::Content{.application = kApp});
+        stage = phone->stage;
         screen = make<platform::Sprite>();
         stage->addChild(screen);
         BackgroundManager::init(*screen);
     }
     void TearDown() override {
+        if (!phone) return;
         stage->removeChildren();
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::setUncaughtErrorHook(nullptr);
-        platform::KeyValueStore::closeAll();
-        platform::Files::setApplicationRoot({});
-        platform::Files::setStorageRoot({});
-        fs::remove_all(storage_);
-        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_TRUE(phone->faults.empty()) << phone->faults.front();
     }
 
     std::string size() const { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
     const platform::BitmapData& shot(const std::string& name) {
         auto& frame = stage->render();
-        auto png = platform::encodePng(frame);
-        std::ofstream(kShots / (name + "_" + size() + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        support::writeBytes(kShots / (name + "_" + size() + ".png"), platform::encodePng(frame));
         return frame;
     }
     std::shared_ptr<platform::BitmapData> picture(const std::string& rel) {
@@ -103,10 +88,9 @@ protected:
     }
     void frames(int n) { platform::runtime().advanceFrames(n); }
 
-    fs::path storage_;
+    std::optional<phonetest::Phone> phone;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<platform::Sprite> screen;
-    std::vector<std::string> faults;
 };
 
 TEST_P(WidgetShots, ACarouselOfCardsMidSwipe) {

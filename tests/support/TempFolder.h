@@ -1,4 +1,5 @@
 #pragma once
+// TempFolder: a fresh folder for one test, removed with everything in it when the test ends.
 #include <atomic>
 #include <filesystem>
 #include <random>

@@ -1,4 +1,5 @@
 #pragma once
+// wav::writeWav: a short 16-bit PCM tone file of an exact length, for the sound tests.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "contentgen/packs/Packs.h"
 #include "contentgen/packs/PacksText.h"
 #include "platform/io/Json.h"
@@ -26,14 +29,8 @@ namespace {
 
 const fs::path sourceContent = fs::path(TEST_DATA_DIR).parent_path().parent_path() / "content";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using support::readFile;
+using support::writeFile;
 
 pugi::xml_document loadXml(const fs::path& path) {
     auto doc = platform::parseXml(readFile(path));
@@ -55,14 +52,6 @@ std::map<std::string, std::string> filesUnder(const fs::path& root) {
     for (auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file()) out[fs::relative(entry.path(), root).string()] = readFile(entry.path());
     return out;
-}
-
-fs::path freshDir(const std::string& name) {
-    static int counter = 0;
-    auto dir = fs::temp_directory_path() /
-               ("test_packs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + name);
-    fs::remove_all(dir);
-    return dir;
 }
 
 // Sets an environment variable for one scope.
@@ -87,10 +76,11 @@ class PacksOutput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ScopedEnv env("CONTENT_BASE_URL", nullptr);
-        out_ = freshDir("out");
+        temp_ = std::make_unique<TempFolder>();
+        out_ = temp_->path() / "out";
         contentgen::generatePacks({sourceContent, out_});
     }
-    static void TearDownTestSuite() { fs::remove_all(out_); }
+    static void TearDownTestSuite() { temp_.reset(); }
 
     static std::vector<std::string> packIds() {
         std::vector<std::string> ids;
@@ -100,6 +90,7 @@ protected:
         return ids;
     }
 
+    static inline std::unique_ptr<TempFolder> temp_;
     static inline fs::path out_;
 };
 
@@ -227,13 +218,13 @@ TEST_F(PacksOutput, UpdateManifestListsTheListTableAndPackFilesInOrder) {
 TEST(PacksManifest, TakesTheContentHostFromTheEnvironment) {
     ScopedEnv env("CONTENT_BASE_URL", "https://content.example:9000/game");
     EXPECT_EQ(contentgen::contentBaseUrl(), "https://content.example:9000/game/");
-    auto out = freshDir("host");
+    TempFolder temp;
+    auto out = temp.path() / "host";
     contentgen::generatePacks({sourceContent, out});
     auto doc = loadXml(out / "xml/update.xml");
     for (auto entry : doc.select_nodes("/versions/xmls/xml"))
         EXPECT_EQ(entry.node().attribute("global").value(),
                   "https://content.example:9000/game/app/" + std::string(entry.node().attribute("local").value()));
-    fs::remove_all(out);
 }
 
 TEST_F(PacksOutput, TextTableHoldsEveryKeyAndTheKeptTextsExactly) {
@@ -273,15 +264,14 @@ TEST_F(PacksOutput, TextTableHoldsEveryKeyAndTheKeptTextsExactly) {
 
 TEST(PacksDeterminism, TwoRunsWriteTheSameBytes) {
     ScopedEnv env("CONTENT_BASE_URL", nullptr);
-    auto first = freshDir("first");
-    auto second = freshDir("second");
+    TempFolder temp;
+    auto first = temp.path() / "first";
+    auto second = temp.path() / "second";
     contentgen::generatePacks({sourceContent, first});
     contentgen::generatePacks({sourceContent, second});
     auto a = filesUnder(first);
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == filesUnder(second));
-    fs::remove_all(first);
-    fs::remove_all(second);
 }
 
 // A copy of the real source with one fault put in, which the step must refuse before it
@@ -319,12 +309,13 @@ void editTable(const fs::path& content, const std::string& from, const std::stri
 class PacksRejects : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(PacksRejects, BrokenSource) {
-    auto content = freshDir("src");
+    TempFolder temp;
+    auto content = temp.path() / "src";
     fs::create_directories(content / "xml");
     fs::copy_file(sourceContent / "xml/lang_en.xml", content / "xml/lang_en.xml");
     fs::copy(sourceContent / "packs", content / "packs");
     GetParam().apply(content);
-    auto out = freshDir("bad");
+    auto out = temp.path() / "bad";
     try {
         contentgen::generatePacks({content, out});
         ADD_FAILURE() << "accepted";
@@ -332,8 +323,6 @@ TEST_P(PacksRejects, BrokenSource) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(out)) << "wrote output for a broken source";
-    fs::remove_all(content);
-    fs::remove_all(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(

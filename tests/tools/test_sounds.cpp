@@ -18,6 +18,7 @@
 #include "contentgen/Generator.h"
 #include "contentgen/sounds/SynthCatalog.h"
 #include "contentgen/sounds/SynthScore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace contentgen;
@@ -132,29 +133,25 @@ Wav parseWav(const std::vector<std::uint8_t>& b) {
     throw std::runtime_error("no data chunk");
 }
 
-fs::path freshFolder(const std::string& name) {
-    static int counter = 0;
-    auto p = fs::temp_directory_path() / ("contentgen-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 class SoundSet : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        out_ = new fs::path(freshFolder("sounds"));
+        temp_ = new TempFolder();
+        out_ = new fs::path(temp_->path());
         writeSounds({fs::path(TEST_DATA_DIR), *out_});
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*out_);
         delete out_;
         out_ = nullptr;
+        delete temp_;
+        temp_ = nullptr;
     }
     static Wav load(const Expected& e) { return parseWav(readBytes(*out_ / "sounds" / (std::string(e.file) + ".wav"))); }
+    static TempFolder* temp_;
     static fs::path* out_;
 };
 
+TempFolder* SoundSet::temp_ = nullptr;
 fs::path* SoundSet::out_ = nullptr;
 
 TEST_F(SoundSet, EveryAssetIsAWellFormedWavOfItsLength) {
@@ -222,14 +219,14 @@ TEST_F(SoundSet, LoopsRestartWithoutAJump) {
 }
 
 TEST_F(SoundSet, TheStepWritesTheSameBytesAgain) {
-    auto again = freshFolder("sounds-again");
+    TempFolder temp;
+    const fs::path& again = temp.path();
     writeSounds({fs::path(TEST_DATA_DIR), again});
     for (const auto& e : expectedAssets()) {
         SCOPED_TRACE(e.file);
         std::string rel = std::string("sounds/") + e.file + ".wav";
         EXPECT_TRUE(readBytes(*out_ / rel) == readBytes(again / rel));
     }
-    fs::remove_all(again);
 }
 
 TEST(SoundCatalog, GameIdsMapToTheirFiles) {

@@ -15,15 +15,15 @@
 #include "platform/core/Stage.h"
 #include "platform/io/Files.h"
 #include "platform/io/Xml.h"
-#include "platform/net/TestServer.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
-#include "tesmo/mobile/updates/ContentHost.h"
+#include "support/TestServer.h"
+#include "support/ContentFolders.h"
+#include "support/ContentHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using contenttest::ContentFolders;
-using contenttest::ContentHost;
+using support::ContentFolders;
+using support::ContentHost;
 using Reply = ContentHost::Reply;
 
 struct Entry {
@@ -213,7 +213,7 @@ TEST(ContentUpdateTest, EveryRunEndsInOneCompleteAndCommitsOnlyWhenWhole) {
         host.serve("/app/xml/update.xml", row.manifest.value_or(Reply{200, hostManifest, false}));
         for (auto& [path, reply] : row.files) host.serve(path, reply);
         Global::asset_url =
-            row.refused ? "http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/" : host.base();
+            row.refused ? "http://127.0.0.1:" + std::to_string(support::unusedPort()) + "/" : host.base();
         platform::NativeApplication::instance().setKeepAwake(true);
 
         UpdateManager::Timing timing;
@@ -224,9 +224,9 @@ TEST(ContentUpdateTest, EveryRunEndsInOneCompleteAndCommitsOnlyWhenWhole) {
         update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
         update->update_xmls();
         EXPECT_EQ(completes, 0);
-        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }));
+        EXPECT_TRUE(support::pumpUntil([&] { return completes > 0; }));
         host.release();  // a held reply now comes late
-        contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
+        support::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
 
         platform::setWriteProbe(nullptr);
         EXPECT_EQ(completes, 1);
@@ -235,10 +235,10 @@ TEST(ContentUpdateTest, EveryRunEndsInOneCompleteAndCommitsOnlyWhenWhole) {
         auto storedManifest = folders.storage() / "xml/update.xml";
         if (row.updated) {
             EXPECT_EQ(Save::version(), "7");
-            EXPECT_EQ(contenttest::readFile(storedManifest), hostManifest);
+            EXPECT_EQ(support::readFile(storedManifest), hostManifest);
             for (auto& e : row.host)
                 if (fs::exists(folders.storage() / e.local)) {
-                    EXPECT_EQ(contenttest::readFile(folders.storage() / e.local), row.files.at(e.global).body) << e.local;
+                    EXPECT_EQ(support::readFile(folders.storage() / e.local), row.files.at(e.global).body) << e.local;
                 }
             for (auto& target : host.targets()) {
                 if (target.starts_with("/app/vexlos/") || target.starts_with("/app/xml/packs2")) {
@@ -275,7 +275,7 @@ TEST(ContentUpdateTest, AFailedRunIsRepeatedInFullNextStart) {
         int completes = 0;
         update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
         update->update_xmls();
-        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }));
+        EXPECT_TRUE(support::pumpUntil([&] { return completes > 0; }));
     };
     run();
     EXPECT_EQ(Save::version(), "1");
@@ -320,8 +320,8 @@ TEST(ContentUpdateTest, ALongManifestIsCutAtTheRunBoundAndTheNextStartFetchesThe
         int completes = 0;
         update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
         update->update_xmls();
-        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }, std::chrono::seconds(20)));
-        contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
+        EXPECT_TRUE(support::pumpUntil([&] { return completes > 0; }, std::chrono::seconds(20)));
+        support::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
         EXPECT_EQ(completes, 1);
     };
     // 120 files with 0.1 s between them take more than 4 s of frames.
@@ -350,7 +350,7 @@ TEST(ContentUpdateTest, ALongManifestIsCutAtTheRunBoundAndTheNextStartFetchesThe
         EXPECT_LE(count, 2) << longList[i].local;
     }
     EXPECT_LE(twice, 1);
-    EXPECT_EQ(contenttest::readFile(folders.storage() / "xml/update.xml"), manifestText(longList, host.base()));
+    EXPECT_EQ(support::readFile(folders.storage() / "xml/update.xml"), manifestText(longList, host.base()));
 
     // Up to date: the version request alone.
     run(60);
@@ -375,8 +375,8 @@ TEST(ContentUpdateTest, ACutRunWhoseLastFilesCameInTimeCommitsAtTheNextStart) {
         int completes = 0;
         update->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
         update->update_xmls();
-        EXPECT_TRUE(contenttest::pumpUntil([&] { return completes > 0; }));
-        contenttest::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
+        EXPECT_TRUE(support::pumpUntil([&] { return completes > 0; }));
+        support::pumpUntil([] { return false; }, std::chrono::milliseconds(60));
     };
     run();
     EXPECT_EQ(Save::version(), "1");

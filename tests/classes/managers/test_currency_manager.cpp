@@ -8,14 +8,14 @@
 #include "classes/managers/Save.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/vexlo/ui/BasicText.h"
-#include "classes/vexlo/ui/message/BoxPhone.h"
+#include "classes/vexlo/ui/message/BoxContent.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/core/Signal.h"
 
 namespace {
 
-using boxtest::BoxPhone;
+using phonetest::Phone;
 
 class CoinsTest : public ::testing::Test {
 protected:
@@ -24,7 +24,6 @@ protected:
         PackManager::packVec.clear();
         answers = CurrencyManager::signal.add([this](bool paid) { heard.push_back(paid); });
     }
-    void TearDown() override { PackManager::packVec.clear(); }
 
     // A pack whose prize fund is the given amount (a single level's win).
     PackInstance& pack(int fund) {
@@ -38,7 +37,7 @@ protected:
         return std::dynamic_pointer_cast<MessageDisplay>(phone.stage->getChildAt(phone.stage->numChildren() - 1));
     }
 
-    BoxPhone phone{360, 640};
+    Phone phone{360, 640, boxtest::content()};
     platform::ScopedConnection answers;
     std::vector<bool> heard;
 };
@@ -101,7 +100,7 @@ TEST_F(CoinsTest, ASpendAboveTheBalanceShowsTheBoxAndAnswersFalseOnlyAfterItsBut
 
     bool goneFirst = false;
     platform::ScopedConnection order = CurrencyManager::signal.add([&](bool) { goneFirst = box->parent() == nullptr; });
-    phone.tap(BoxPhone::centreOf(*box->btn_one()));
+    phone.tap(Phone::centreOf(*box->btn_one()));
     EXPECT_EQ(heard, std::vector<bool>{false});
     EXPECT_TRUE(goneFirst);
     EXPECT_EQ(phone.stage->numChildren(), 0);
@@ -116,11 +115,11 @@ TEST_F(CoinsTest, StackedBoxesEachCloseThemselves) {
     CurrencyManager::spend(20, phone.stage.get());
     auto upper = topBox();
     ASSERT_NE(lower, upper);
-    phone.tap(BoxPhone::centreOf(*upper->btn_one()));
+    phone.tap(Phone::centreOf(*upper->btn_one()));
     EXPECT_EQ(upper->parent(), nullptr);
     EXPECT_EQ(lower->parent(), phone.stage.get());
     EXPECT_EQ(heard, std::vector<bool>{false});
-    phone.tap(BoxPhone::centreOf(*lower->btn_one()));
+    phone.tap(Phone::centreOf(*lower->btn_one()));
     EXPECT_EQ(lower->parent(), nullptr);
     EXPECT_EQ(heard, (std::vector<bool>{false, false}));
 }
@@ -144,7 +143,7 @@ TEST_F(CoinsTest, TheAnswerReachesNoListenerOfAScreenThatHasGone) {
     screen.reset();  // the screen goes while the box stays over the next one
     EXPECT_TRUE(CurrencyManager::signal.remove(key));
     EXPECT_EQ(CurrencyManager::signal.numListeners(), 1u);  // this test's own
-    phone.tap(BoxPhone::centreOf(*box->btn_one()));
+    phone.tap(Phone::centreOf(*box->btn_one()));
     EXPECT_EQ(heard, std::vector<bool>{false});
     EXPECT_EQ(keyedHeard, 0);
 }

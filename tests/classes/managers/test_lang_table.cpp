@@ -3,13 +3,13 @@
 #include "classes/managers/Lang.h"
 #include "platform/io/Xml.h"
 #include "platform/text/HtmlText.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
+#include "support/ContentFolders.h"
 
 namespace {
 
 class LangTest : public ::testing::Test {
 protected:
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
 };
 
 TEST_F(LangTest, TextsByKeyWithTheirLineBreaks) {

@@ -7,7 +7,7 @@
 
 #include "classes/managers/Save.h"
 #include "platform/io/KeyValueStore.h"
-#include "tesmo/mobile/updates/ContentFolders.h"
+#include "support/ContentFolders.h"
 
 using platform::KeyValueStore;
 using platform::StoreValue;
@@ -18,7 +18,7 @@ KeyValueStore& store() { return KeyValueStore::open(Save::STORE_NAME); }
 
 class SaveTest : public ::testing::Test {
 protected:
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
 };
 
 struct Stored {
@@ -161,13 +161,13 @@ TEST_F(SaveTest, SettersStoreTheirRuleAndFlushAtOnce) {
 TEST_F(SaveTest, UnreadableStoreIsMovedAsideAndTheStartGoesOn) {
     auto file = folders.storage() / ".store" / "vexloV2.json";
     const std::string damaged = R"({"version":1,"values":{"progress":{"s":"0|9,9)";
-    contenttest::writeFile(file, damaged);
+    support::writeFile(file, damaged);
 
     Save::init();
 
     auto aside = folders.storage() / ".store" / "vexloV2.json.broken-1";
     ASSERT_TRUE(std::filesystem::exists(aside));
-    EXPECT_EQ(contenttest::readFile(aside), damaged);
+    EXPECT_EQ(support::readFile(aside), damaged);
     EXPECT_EQ(Save::language(), "en");
     EXPECT_EQ(Save::progress(), "");
     std::string id = Save::userID();
@@ -175,7 +175,7 @@ TEST_F(SaveTest, UnreadableStoreIsMovedAsideAndTheStartGoesOn) {
     KeyValueStore::closeAll();
     EXPECT_EQ(Save::userID(), id);  // the fresh store is a readable file now
     EXPECT_FALSE(store().recoveredFrom());
-    EXPECT_EQ(contenttest::readFile(aside), damaged);
+    EXPECT_EQ(support::readFile(aside), damaged);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include <cairo.h>
 
@@ -59,11 +60,6 @@ inline std::vector<std::uint32_t> pixels(const platform::BitmapData& bitmap) {
     if (!bitmap.transparent())
         for (auto& p : out) p |= 0xff000000u;
     return out;
-}
-
-inline void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 using ::TempFolder;

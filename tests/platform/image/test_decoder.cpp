@@ -81,9 +81,9 @@ TEST_F(ImageDecoderTest, CancelledLoadNeverCallsBack) {
 TEST_F(ImageDecoderTest, FilesAreDecodedByContentNotName) {
     pictures::TempFolder temp;
     auto source = pictures::gradient(24, 16);
-    pictures::writeFile(temp.path() / "png-inside.jpg", encodePng(*source));
-    pictures::writeFile(temp.path() / "jpeg-inside.png", encodeJpeg(*source));
-    pictures::writeFile(temp.path() / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0});
+    support::writeBytes(temp.path() / "png-inside.jpg", encodePng(*source));
+    support::writeBytes(temp.path() / "jpeg-inside.png", encodeJpeg(*source));
+    support::writeBytes(temp.path() / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0});
     struct Case {
         const char* name;
         bool decodes;
@@ -113,7 +113,7 @@ TEST_F(ImageDecoderTest, FilesAreDecodedByContentNotName) {
 TEST_F(ImageDecoderTest, OversizeFileIsRefusedBeforeReading) {
     pictures::TempFolder temp;
     auto png = encodePng(*pictures::noise(16, 16, true));
-    pictures::writeFile(temp.path() / "big.png", png);
+    support::writeBytes(temp.path() / "big.png", png);
     ImageLimits limits;
     limits.maxBytes = png.size() - 1;
     Delivery delivery;

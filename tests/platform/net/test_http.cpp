@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "TestServer.h"
+#include "support/TestServer.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
 
 using namespace std::chrono_literals;
-using nettest::fetch;
-using nettest::get;
-using nettest::pumpUntil;
+using support::fetch;
+using support::get;
+using support::pumpUntil;
 using platform::Http;
 using platform::HttpFailure;
 using platform::HttpRequest;
@@ -43,7 +43,7 @@ const HttpVariables awkward = {{"name", "Zoë & Ana"}, {"eq", "a=b"}, {"sp ace",
 class HttpTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(Http::pendingCount(), 0u) << "a request outlived its test"; }
-    nettest::TestServer server;
+    support::TestServer server;
 };
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST_F(HttpTest, SlowReplyTimesOut) {
 }
 
 TEST_F(HttpTest, ClosedPortIsRefused) {
-    auto out = fetch(get("http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/"));
+    auto out = fetch(get("http://127.0.0.1:" + std::to_string(support::unusedPort()) + "/"));
     ASSERT_EQ(out.calls, 1);
     EXPECT_FALSE(out.response.ok);
     EXPECT_EQ(out.response.failure, HttpFailure::Refused);

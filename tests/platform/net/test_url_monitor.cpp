@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "TestServer.h"
+#include "support/TestServer.h"
 #include "platform/net/UrlMonitor.h"
 
 using namespace std::chrono_literals;
-using nettest::fetch;
-using nettest::get;
-using nettest::pumpFor;
-using nettest::pumpUntil;
+using support::fetch;
+using support::get;
+using support::pumpFor;
+using support::pumpUntil;
 using platform::Http;
 using platform::UrlMonitor;
 
@@ -26,7 +26,7 @@ protected:
         connection = monitor.availability.add([this](bool available) { reports.push_back(available); });
     }
 
-    nettest::TestServer server;
+    support::TestServer server;
     std::vector<bool> reports;
     platform::ScopedConnection connection;
 };
@@ -44,7 +44,7 @@ TEST_F(UrlMonitorTest, ReportsOnceWhetherTheUrlAnswers) {
         {server.url("/redirect?to=file:///etc/hostname"), 2000, true},
         {server.url("/big?n=200000&chunked=1"), 2000, true},
         {server.url("/status/404"), 2000, false},
-        {"http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/", 2000, false},
+        {"http://127.0.0.1:" + std::to_string(support::unusedPort()) + "/", 2000, false},
         {server.url("/slow"), 300, false},
         {"file:///etc/hostname", 2000, false},
     };
@@ -78,7 +78,7 @@ TEST_F(UrlMonitorTest, NothingIsReportedAfterStop) {
 TEST_F(UrlMonitorTest, RestartReportsOnlyTheNewCheck) {
     UrlMonitor monitor;
     watch(monitor);
-    monitor.start("http://127.0.0.1:" + std::to_string(nettest::unusedPort()) + "/", 2000);
+    monitor.start("http://127.0.0.1:" + std::to_string(support::unusedPort()) + "/", 2000);
     monitor.start(server.url("/echo"), 2000);
     ASSERT_TRUE(pumpUntil([&] { return !reports.empty(); }));
     pumpFor(50ms);

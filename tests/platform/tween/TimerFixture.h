@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Tween.h"
+#include "support/Reset.h"
 
 namespace tweentest {
 
@@ -40,16 +41,12 @@ std::shared_ptr<T> ownAllocation() {
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::runtime().resetClock();
+        support::resetRuntime();
         platform::setUncaughtErrorHook(
             [this](const std::string&, const std::string& message) { errors.push_back(message); });
     }
     void TearDown() override {
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::setUncaughtErrorHook(nullptr);
+        support::resetRuntime();
         EXPECT_EQ(errors.size(), expectedErrors);
     }
 

@@ -12,6 +12,7 @@
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Tween.h"
 #include "tesmo/bitmap/BitmapFlip.h"
+#include "support/Reset.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ std::shared_ptr<platform::Sprite> side(std::uint32_t left, std::uint32_t right) 
 class BitmapFlipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::runtime().resetClock();
+        support::resetRuntime();
         platform::setUncaughtErrorHook([this](const std::string&, const std::string& m) { faults.push_back(m); });
         stage = platform::Stage::create(200, 120);
         stage->setColor(0x000000);
@@ -47,8 +46,7 @@ protected:
     }
     void TearDown() override {
         stage->removeChildren();
-        platform::Tween::killAll();
-        platform::setUncaughtErrorHook(nullptr);
+        support::resetRuntime();
         EXPECT_TRUE(faults.empty());
     }
     void start() { flip->flip_movieclip(*front, *back, 20, 30); }

@@ -13,6 +13,7 @@
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
+#include "support/Services.h"
 #include "support/TempFolder.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
@@ -63,11 +64,7 @@ protected:
         SoundManager::init();
     }
     void TearDown() override {
-        platform::MovieClip::setSoundHook(nullptr);
-        SoundManager::stopAll();
-        SoundManager::updateVolume(1);
-        SoundManager::useSettings({}, {});
-        platform::Tween::killAll();
+        support::resetLibraryServices();
         Sound::shutdown();
         platform::Files::setApplicationRoot({});
     }

@@ -9,6 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Stage.h"
 #include "tesmo/strond/StateManager.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ protected:
                                 [this](const std::string& n) { switched.push_back(n); }, [this]() { return back; }});
     }
     void TearDown() override {
-        StateManager::reset();
-        platform::setUncaughtErrorHook(nullptr);
+        support::resetLibraryServices();
         stage->removeChildren();
     }
     void registerAll() {

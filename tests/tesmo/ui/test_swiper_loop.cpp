@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "tesmo/ui/SwipeCircle.h"
 #include "tesmo/ui/SwiperLoop.h"
+#include "support/Reset.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ class Carousel {
 public:
     Carousel(int width, int height, double scale, int count, double itemW = 100, double itemH = 100)
         : stage(platform::Stage::create(width, height)) {
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::runtime().resetClock();
+        support::resetRuntime();
         platform::setUncaughtErrorHook([this](const std::string&, const std::string& m) { faults.push_back(m); });
         loop = make<SwiperLoop>(width, height, [scale](int v) { return static_cast<int>(v * scale + 1e-9); });
         stage->addChild(loop);
@@ -42,9 +41,7 @@ public:
     }
     ~Carousel() {
         stage->removeChildren();
-        platform::Tween::killAll();
-        platform::DelayedCall::killAll();
-        platform::setUncaughtErrorHook(nullptr);
+        support::resetRuntime();
     }
     void create(bool circles = true) { loop->create(items, circles); }
 

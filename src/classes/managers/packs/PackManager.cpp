@@ -21,7 +21,7 @@ std::optional<pugi::xml_document> lookUpContent(const std::string& rel) {
     return platform::parseXml(std::span<const std::uint8_t>(*bytes));
 }
 
-// Until the saved state is wired in, progress lives for the run only.
+// Without a saved store (a test, or before start-up sets one), progress lives for the run only.
 PackManager::ProgressStore memoryStore() {
     auto kept = std::make_shared<std::string>();
     return {[kept] { return *kept; }, [kept](const std::string& text) { *kept = text; }};

@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "classes/managers/packs/GameList.h"
+#include "classes/managers/packs/RoundGameEntries.h"
 
 // A pack's final round: fifteen pyramid levels in five layers (0 bottom .. 4 top, of 5, 4, 3, 2
 // and 1 levels), one score per layer and a play order that shuffles within each layer.
@@ -64,5 +64,5 @@ private:
 
     std::array<int, LAYERS> scores_{};
     std::array<int, LEVELS> order_{};
-    GameList games_;
+    RoundGameEntries games_;
 };

@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "classes/managers/packs/GameList.h"
+#include "classes/managers/packs/RoundGameEntries.h"
 
 // One of a pack's four rounds: nine levels (level 8 is the bonus), their best scores and the
 // play order that maps each level to the puzzle index played there.
@@ -64,5 +64,5 @@ private:
 
     std::array<int, LEVELS> scores_{};
     std::array<int, LEVELS> order_{};
-    GameList games_;
+    RoundGameEntries games_;
 };

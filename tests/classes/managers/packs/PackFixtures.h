@@ -8,6 +8,7 @@
 
 #include "classes/managers/packs/PackManager.h"
 #include "platform/io/Xml.h"
+#include "support/Files.h"
 
 // Small pack lists and pack files for the pack model's tests.
 namespace pack_fixtures {
@@ -48,10 +49,7 @@ inline std::string packFileXml(const std::string& id, std::array<bool, 5> withGa
     return xml + "</round5></pack></versions>";
 }
 
-inline void writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using support::writeFile;
 
 // A reader over texts held in memory, keyed by relative path.
 inline PackInstance::XmlReader memoryReader(std::vector<std::pair<std::string, std::string>> files) {

@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "support/TempFolder.h"
+#include "support/game/Services.h"
 
 namespace {
 
@@ -58,9 +59,7 @@ protected:
                                        }});
     }
     void TearDown() override {
-        PackManager::setProgressStore({});
-        PackManager::setXmlReader({});
-        PackManager::packVec.clear();
+        support::resetGameServices();
         Files::setApplicationRoot({});
         Files::setStorageRoot({});
     }

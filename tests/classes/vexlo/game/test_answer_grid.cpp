@@ -12,7 +12,7 @@
 #include "classes/managers/Save.h"
 #include "classes/vexlo/game/AnswerGrid.h"
 #include "classes/vexlo/game/HintButton.h"
-#include "classes/vexlo/game/PlayPhone.h"
+#include "classes/vexlo/game/PlayContent.h"
 #include "classes/vexlo/game/WordButton.h"
 #include "platform/core/Stage.h"
 #include "platform/tween/DelayedCall.h"
@@ -22,7 +22,7 @@ namespace {
 
 using platform::Point;
 using platform::Rectangle;
-using playtest::PlayPhone;
+using phonetest::Phone;
 
 // 540 x 960: sf(2) = 2, sf(5) = 6, sf(10) = 13, sf(20) = 27, sf(30) = 40. The picture area ends
 // at 303; the grid has the 657 pixels below it and a time bar 54 high.
@@ -48,9 +48,9 @@ protected:
     std::shared_ptr<AnswerGrid> play(const std::string& answer, const std::string& words, int limit = 9) {
         auto g = make(answer, words, limit);
         g->start_game();
-        PlayPhone::seconds(0.3);
+        Phone::seconds(0.3);
         phone.tap(redButton(*g));
-        PlayPhone::seconds(0.5);
+        Phone::seconds(0.5);
         phone.sounds();
         return g;
     }
@@ -72,13 +72,13 @@ protected:
         for (int i = 1; i <= 18; ++i) {
             double t = std::min(1.0, i / 10.0);
             phone.stage->pointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            PlayPhone::frames(1);
+            Phone::frames(1);
         }
         phone.stage->pointerUp(to.x, to.y);
     }
     static Point barPoint(double x) { return {x, TOP + BAR / 2.0}; }
 
-    PlayPhone phone{W, H};
+    Phone phone{W, H, playtest::content()};
     int solves = 0;
 };
 
@@ -204,7 +204,7 @@ TEST_F(GridTest, ATapFliesAWordToTheEndOfTheBarAndATapInTheBarSendsItBack) {
     EXPECT_EQ(a->answer_num, 2);
     EXPECT_EQ(g->answer_bar_amount(), 2);
     EXPECT_FALSE(g->amount_demo()->visible());
-    PlayPhone::seconds(0.5);
+    Phone::seconds(0.5);
     EXPECT_FALSE(a->moving);
     EXPECT_DOUBLE_EQ(a->x(), 270 + 149 / 2.0);
     EXPECT_DOUBLE_EQ(a->y(), 2 + 26);
@@ -227,7 +227,7 @@ TEST_F(GridTest, APressOnAWordInFlightLandsItFirst) {
     auto g = play("a,b", "x,y,z,u,v,w,t");
     auto a = word(*g, "a");
     tapWord(*g, "a");
-    PlayPhone::frames(1);
+    Phone::frames(1);
     ASSERT_TRUE(a->moving);
     Point mid = at(*a);
     phone.stage->pointerDown(mid.x, mid.y);
@@ -241,14 +241,14 @@ TEST_F(GridTest, AHeldWordDroppedOnTheBarIsInsertedAndAQuickOneGoesBack) {
     auto g = play("a,b,c", "x,y,z,u,v,w");
     tapWord(*g, "a");
     tapWord(*g, "b");
-    PlayPhone::seconds(0.5);
+    Phone::seconds(0.5);
     auto c = word(*g, "c");
 
     // Within 0.5 s of the press: back to its cell, though let go over the bar.
     Point from = at(*c);
     phone.stage->pointerDown(from.x, from.y);
     phone.stage->pointerMove(100, TOP + 28);
-    PlayPhone::frames(3);
+    Phone::frames(3);
     EXPECT_EQ(c->answer_num, 1);  // the bar makes room under the finger meanwhile
     EXPECT_EQ(word(*g, "a")->answer_num, 1);
     EXPECT_DOUBLE_EQ(word(*g, "a")->x(), 196 + 149 / 2.0);
@@ -307,7 +307,7 @@ TEST_F(GridTest, TheRightBarSolvesOnceAndThenNoWordAnswers) {
     EXPECT_TRUE(g->solved());
     tapWord(*g, "x");
     tapWord(*g, "a");
-    PlayPhone::seconds(1);
+    Phone::seconds(1);
     EXPECT_EQ(word(*g, "x")->answer_num, -1);
     EXPECT_EQ(g->bar_words(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(solves, 1);
@@ -393,9 +393,9 @@ TEST_F(GridTest, HintPriceRules) {
         auto g = make("a,b", "x,y,z,u,v,w,t", 9, true);
         EXPECT_DOUBLE_EQ(g->hint_button()->alpha(), 1);
         g->start_game();
-        PlayPhone::seconds(0.3);
+        Phone::seconds(0.3);
         phone.tap(redButton(*g));
-        PlayPhone::seconds(0.5);
+        Phone::seconds(0.5);
         phone.tap(at(*g->hint_button()));
         EXPECT_EQ(CurrencyManager::currency(), 50);
         EXPECT_DOUBLE_EQ(g->hint_button()->alpha(), 0.5);
@@ -408,24 +408,24 @@ TEST_F(GridTest, TheCoverComesBack25SecondsAfterEachTapWithTheGridWordsReshuffle
     auto a = word(*g, "a");
     phone.tap(at(*a));  // covered, and nothing listens yet
     phone.tap(redButton(*g));
-    PlayPhone::seconds(1);
+    Phone::seconds(1);
     EXPECT_EQ(cover->x(), 0);
     EXPECT_EQ(a->answer_num, -1);
     EXPECT_TRUE(phone.sounds().empty());
 
     g->start_game();
     EXPECT_DOUBLE_EQ(g->red_button()->alpha(), 0.8);
-    PlayPhone::seconds(0.3);
+    Phone::seconds(0.3);
     EXPECT_DOUBLE_EQ(g->red_button()->alpha(), 1);
     phone.tap(at(*a));  // under the cover: blocked
     EXPECT_EQ(a->answer_num, -1);
 
-    double tapped = PlayPhone::now();
+    double tapped = Phone::now();
     phone.tap(redButton(*g));
     EXPECT_EQ(phone.sounds(), std::vector<std::string>{"VX_SFX_Buzzer"});
-    PlayPhone::seconds(0.19);
+    Phone::seconds(0.19);
     EXPECT_NEAR(cover->x(), 0, 1e-9);
-    PlayPhone::seconds(0.3);
+    Phone::seconds(0.3);
     EXPECT_EQ(cover->x(), W);
     tapWord(*g, "a");
     EXPECT_EQ(a->answer_num, 1);
@@ -436,13 +436,13 @@ TEST_F(GridTest, TheCoverComesBack25SecondsAfterEachTapWithTheGridWordsReshuffle
     phone.stage->pointerDown(held.x, held.y);
     std::vector<std::pair<int, int>> before;
     for (auto& b : g->options()) before.push_back({b->return_x, b->return_y});
-    platform::runtime().advanceMs(tapped + 25000 - PlayPhone::now() - 40);
+    platform::runtime().advanceMs(tapped + 25000 - Phone::now() - 40);
     EXPECT_EQ(cover->x(), W);
-    PlayPhone::frames(2);
+    Phone::frames(2);
     EXPECT_LT(cover->x(), W);
     phone.tap(redButton(*g));  // sliding back: not listening (the release lets the held word go)
     EXPECT_EQ(phone.sounds(), std::vector<std::string>{"drop_word"});
-    PlayPhone::seconds(0.3);
+    Phone::seconds(0.3);
     EXPECT_NEAR(cover->x(), 0, 1e-9);
     EXPECT_EQ(g->getChildAt(g->numChildren() - 1), cover);
     int moved = 0;
@@ -463,7 +463,7 @@ TEST_F(GridTest, TheCoverComesBack25SecondsAfterEachTapWithTheGridWordsReshuffle
 TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
     auto g = play("a,b", "x,y,z,u,v,w,t");
     tapWord(*g, "a");  // a flight, and the cover's return pending
-    PlayPhone::frames(1);
+    Phone::frames(1);
     ASSERT_GT(platform::Tween::activeCount(), 0u);
     ASSERT_GT(platform::DelayedCall::activeCount(), 0u);
     double ax = word(*g, "a")->x();
@@ -471,7 +471,7 @@ TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
     EXPECT_EQ(g->signal.numListeners(), 0u);
-    PlayPhone::seconds(30);
+    Phone::seconds(30);
     EXPECT_EQ(word(*g, "a")->x(), ax);  // stopped where it was
     EXPECT_EQ(g->buzzer_cover()->x(), W);
 
@@ -479,7 +479,7 @@ TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
     auto h = play("a,b", "x,y,z,u,v,w,t");
     Point p = at(*word(*h, "x"));
     phone.stage->pointerDown(p.x, p.y);
-    PlayPhone::frames(1);
+    Phone::frames(1);
     ASSERT_TRUE(phone.stage->hasEventListener(platform::events::MOUSE_UP));
     ASSERT_TRUE(h->hasEventListener(platform::events::ENTER_FRAME));
     phone.stage->removeChild(h);
@@ -490,7 +490,7 @@ TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
     // Destroyed while playing, off the stage: nothing of it runs on.
     auto k = make("a,b", "x,y,z,u,v,w,t");
     k->start_game();
-    PlayPhone::seconds(0.3);
+    Phone::seconds(0.3);
     phone.tap(redButton(*k));
     std::weak_ptr<AnswerGrid> gone = k;
     phone.stage->removeChild(k);
@@ -498,7 +498,7 @@ TEST_F(GridTest, RemovedMidAnimationItLeavesNothingRunning) {
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
-    PlayPhone::seconds(30);
+    Phone::seconds(30);
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
 
@@ -510,7 +510,7 @@ TEST_F(GridTest, DisableOptionsEndsInputButAFlyingWordStillLands) {
     Point p = at(*x);
     phone.stage->pointerDown(p.x, p.y);
     phone.stage->pointerMove(400, TOP + 28);
-    PlayPhone::frames(2);
+    Phone::frames(2);
     ASSERT_EQ(g->places().size(), 2u);
     g->disable_options();
     EXPECT_EQ(x->x(), x->return_x);
@@ -522,7 +522,7 @@ TEST_F(GridTest, DisableOptionsEndsInputButAFlyingWordStillLands) {
     phone.stage->pointerUp(300, TOP + 300);
     EXPECT_EQ(g->signal.numListeners(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
-    PlayPhone::seconds(0.5);
+    Phone::seconds(0.5);
     auto a = word(*g, "a");
     EXPECT_FALSE(a->moving);
     EXPECT_DOUBLE_EQ(a->x(), 196 + 149 / 2.0);

@@ -6,12 +6,12 @@
 
 #include "classes/managers/Save.h"
 #include "classes/vexlo/game/Cover.h"
-#include "classes/vexlo/game/PlayPhone.h"
+#include "classes/vexlo/game/PlayContent.h"
 #include "platform/tween/Tween.h"
 
 namespace {
 
-using playtest::PlayPhone;
+using phonetest::Phone;
 
 // 540 x 960: the picture area is 540 x 303; sf(5) = 6.
 class CoverTest : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
         phone.stage->addChild(c);
         return c;
     }
-    PlayPhone phone{540, 960};
+    Phone phone{540, 960, playtest::content()};
 };
 
 TEST_F(CoverTest, EightMarksEachInItsOwnEighthTurnedAndScaledAtRandom) {
@@ -63,7 +63,7 @@ TEST_F(CoverTest, TheMarksWobbleBackAndForthUntilTheCoverLeavesTheDisplay) {
     double start = m.rotation();
     std::set<bool> sides;
     for (int i = 0; i < 120; ++i) {
-        PlayPhone::frames(1);
+        Phone::frames(1);
         EXPECT_LE(std::fabs(m.rotation()), std::fabs(start) + 1e-9);
         sides.insert(m.rotation() * start > 0);
     }
@@ -72,12 +72,12 @@ TEST_F(CoverTest, TheMarksWobbleBackAndForthUntilTheCoverLeavesTheDisplay) {
     phone.stage->removeChild(c);
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
     double r = m.rotation();
-    PlayPhone::seconds(3);
+    Phone::seconds(3);
     EXPECT_EQ(m.rotation(), r);
 
     auto still = cover(false);
     double s = still->marks()[3]->rotation();
-    PlayPhone::seconds(3);
+    Phone::seconds(3);
     EXPECT_EQ(still->marks()[3]->rotation(), s);
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
 }

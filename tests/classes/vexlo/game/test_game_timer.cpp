@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "classes/vexlo/game/GameTimer.h"
-#include "classes/vexlo/game/PlayPhone.h"
+#include "classes/vexlo/game/PlayContent.h"
 #include "classes/vexlo/game/ScoreCountDown.h"
 #include "classes/vexlo/ui/CurrencyText.h"
 #include "platform/core/Runtime.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using playtest::PlayPhone;
+using phonetest::Phone;
 
 // 540 x 960: the bar background (100 x 10) scaled to the width is 54 high.
 class ClockTest : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
     std::shared_ptr<GameTimer> clock(int value = -1) {
         auto t = platform::make<GameTimer>();
         t->signal.add([this, w = std::weak_ptr<GameTimer>(t)] {
-            ups.push_back(PlayPhone::now());
+            ups.push_back(Phone::now());
             if (auto c = w.lock()) fullAtTimeUp = c->answer_bar()->x();
         });
         t->setup();
@@ -39,17 +39,17 @@ protected:
     std::vector<double> redChanges(GameTimer& t, double until) {
         std::vector<double> changes;
         bool red = t.answer_bar_red()->visible();
-        while (PlayPhone::now() < until * 1000 - 1) {
-            PlayPhone::frames(1);
+        while (Phone::now() < until * 1000 - 1) {
+            Phone::frames(1);
             if (t.answer_bar_red()->visible() != red) {
                 red = !red;
-                changes.push_back(std::round(PlayPhone::now() / 10) / 100);
+                changes.push_back(std::round(Phone::now() / 10) / 100);
             }
         }
         return changes;
     }
 
-    PlayPhone phone{540, 960};
+    Phone phone{540, 960, playtest::content()};
     std::shared_ptr<ScoreCountDown> marker;
     std::vector<double> ups;
     double fullAtTimeUp = -1;
@@ -63,19 +63,19 @@ TEST_F(ClockTest, TheFillCrossesTheBarInTheTimeAndTheTimeIsUpOnce) {
     EXPECT_DOUBLE_EQ(t->answer_bar()->height(), 54);
     EXPECT_FALSE(t->answer_bar_red()->visible());
     t->start_game(20);
-    PlayPhone::seconds(10);
+    Phone::seconds(10);
     EXPECT_NEAR(t->answer_bar()->x(), -270, 1e-6);
     EXPECT_NEAR(t->answer_bar_red()->x(), -270, 1e-6);
     EXPECT_NEAR(t->progress(), 0.5, 1e-9);
-    PlayPhone::frames(299);
+    Phone::frames(299);
     EXPECT_TRUE(ups.empty());
-    PlayPhone::frames(1);
+    Phone::frames(1);
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_NEAR(ups[0], 20000, 1);
     EXPECT_EQ(fullAtTimeUp, 0);  // the owner hears it with the bar full
     EXPECT_EQ(t->signal.numListeners(), 0u);
     t->resume_game();
-    PlayPhone::seconds(5);
+    Phone::seconds(5);
     EXPECT_EQ(ups.size(), 1u);
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
@@ -109,15 +109,15 @@ TEST_F(ClockTest, PausedTimeIsNotCounted) {
         auto t = clock();
         t->start_game(60);
         t->pause_game();
-        PlayPhone::seconds(10);
+        Phone::seconds(10);
         EXPECT_EQ(t->answer_bar()->x(), -540);
         t->resume_game();
         auto changes = redChanges(*t, 52.5);
         ASSERT_FALSE(changes.empty());
         EXPECT_EQ(changes[0], 52.0);
-        PlayPhone::seconds(17.4);
+        Phone::seconds(17.4);
         EXPECT_TRUE(ups.empty());
-        PlayPhone::seconds(0.2);
+        Phone::seconds(0.2);
         ASSERT_EQ(ups.size(), 1u);
         EXPECT_NEAR(ups[0], 70000, 1);
         phone.stage->removeChild(t);
@@ -128,11 +128,11 @@ TEST_F(ClockTest, PausedTimeIsNotCounted) {
         ups.clear();
         auto t = clock();
         t->start_game(20);
-        PlayPhone::seconds(14.5);
+        Phone::seconds(14.5);
         ASSERT_TRUE(t->answer_bar_red()->visible());
         double x = t->answer_bar()->x();
         t->pause_game();
-        PlayPhone::seconds(3);
+        Phone::seconds(3);
         EXPECT_TRUE(t->answer_bar_red()->visible());
         EXPECT_EQ(t->answer_bar()->x(), x);
         t->resume_game();
@@ -146,40 +146,40 @@ TEST_F(ClockTest, PausedTimeIsNotCounted) {
 TEST_F(ClockTest, AClockStoppedBeforeTheEndNeverSignals) {
     auto t = clock();
     t->start_game(20);
-    PlayPhone::seconds(15);
+    Phone::seconds(15);
     bool red = t->answer_bar_red()->visible();
     double x = t->answer_bar()->x();
     t->stop_game();
     t->resume_game();
-    PlayPhone::seconds(10);
+    Phone::seconds(10);
     EXPECT_TRUE(ups.empty());
     EXPECT_EQ(t->answer_bar()->x(), x);  // it keeps its look
     EXPECT_EQ(t->answer_bar_red()->visible(), red);
     t->start_game(20);  // a stopped clock does not start again
-    PlayPhone::seconds(21);
+    Phone::seconds(21);
     EXPECT_TRUE(ups.empty());
 }
 
 TEST_F(ClockTest, ItRunsOnOffTheDisplayButNothingOfItOutlivesIt) {
     auto t = clock(300);
     t->start_game(20);
-    PlayPhone::seconds(1);
+    Phone::seconds(1);
     phone.stage->removeChild(t);  // its owner must stop it
-    PlayPhone::seconds(19.1);
+    Phone::seconds(19.1);
     EXPECT_EQ(ups.size(), 1u);
 
     ups.clear();
     auto u = clock(300);
     auto fill = u->answer_bar();  // held elsewhere, the fill still may not end the round
     u->start_game(20);
-    PlayPhone::seconds(5);
+    Phone::seconds(5);
     std::weak_ptr<GameTimer> gone = u;
     phone.stage->removeChild(u);
     u.reset();
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(platform::Tween::activeCount(), 0u);
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
-    PlayPhone::seconds(20);
+    Phone::seconds(20);
     EXPECT_TRUE(ups.empty());
     EXPECT_EQ(marker->score(), 225);
 }
@@ -199,7 +199,7 @@ TEST_F(ClockTest, TheMarkerFallsWithTheClockAndRidesTheFillsEdge) {
     };
     for (Step s : {Step{5, 225, 135}, Step{13.3, 100, 359}, Step{19.99, 0, 539}}) {
         SCOPED_TRACE(s.at);
-        platform::runtime().advanceMs(s.at * 1000 - PlayPhone::now());
+        platform::runtime().advanceMs(s.at * 1000 - Phone::now());
         EXPECT_EQ(marker->score(), s.score);
         EXPECT_EQ(marker->drawing()->x(), s.lineX);
         auto amount = marker->amount()->getBounds(marker->drawing().get());
@@ -210,13 +210,13 @@ TEST_F(ClockTest, TheMarkerFallsWithTheClockAndRidesTheFillsEdge) {
     platform::runtime().resetClock();
     auto u = clock(60);
     u->start_game(60);
-    PlayPhone::seconds(0.5);
+    Phone::seconds(0.5);
     EXPECT_EQ(marker->score(), 59);
     u->pause_game();
-    PlayPhone::seconds(10);
+    Phone::seconds(10);
     EXPECT_EQ(marker->score(), 59);
     u->resume_game();
-    PlayPhone::seconds(29.5);
+    Phone::seconds(29.5);
     EXPECT_EQ(marker->score(), 30);
 }
 

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "classes/Embed.h"
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/managers/Size.h"
 #include "classes/vexlo/game/Pyramid.h"
 #include "platform/core/Error.h"
@@ -25,16 +23,10 @@ using platform::make;
 // The controls' test sheet plus the three box faces, on a phone of the given size.
 class PyramidPhone {
 public:
-    PyramidPhone(int w = 540, int h = 960) : phone(w, h) {
-        for (const char* d : {"2", "3", "4"}) writeSheet(d);
-        Embed::init();
-        platform::setUncaughtErrorHook([this](const std::string&, const std::string& m) { faults.push_back(m); });
-        platform::Tween::killAll();
-    }
-    ~PyramidPhone() {
-        platform::Tween::killAll();
-        platform::setUncaughtErrorHook(nullptr);
-    }
+    PyramidPhone(int w = 540, int h = 960)
+        : phone(w, h, {.frames = {{"btn_pyramid_active", 40, 40, phonetest::solid(phonetest::kGreen)},
+                                  {"btn_pyramid_highlight", 40, 40, phonetest::solid(phonetest::kYellow)},
+                                  {"btn_pyramid_inactive", 40, 40, phonetest::solid(phonetest::kRed)}}}) {}
 
     std::shared_ptr<Pyramid> build(int s, bool strips = true) {
         auto p = make<Pyramid>();
@@ -52,33 +44,8 @@ public:
         phone.stage->pointerUp(p.x() + c.x, p.y() + c.y);
     }
 
-    phonetest::PhoneScreen phone;
-    std::vector<std::string> faults;
-
-private:
-    void writeSheet(const std::string& density) {
-        auto frames = phonetest::sheetFrames(density);
-        frames.push_back({"btn_pyramid_active", 40, 40, phonetest::solid(phonetest::kGreen)});
-        frames.push_back({"btn_pyramid_highlight", 40, 40, phonetest::solid(phonetest::kYellow)});
-        frames.push_back({"btn_pyramid_inactive", 40, 40, phonetest::solid(phonetest::kRed)});
-        int width = 0, height = 0;
-        for (auto& f : frames) {
-            width += f.w + 2;
-            height = std::max(height, f.h);
-        }
-        platform::BitmapData sheet(width, height, true, 0xFF808080);
-        nlohmann::json index = {{"frames", nlohmann::json::object()}};
-        int x = 0;
-        for (auto& f : frames) {
-            for (int py = 0; py < f.h; ++py)
-                for (int px = 0; px < f.w; ++px) sheet.setPixel32(x + px, py, f.color(px, py));
-            index["frames"][f.name + ".png"] = {{"frame", {{"x", x}, {"y", 0}, {"w", f.w}, {"h", f.h}}}};
-            x += f.w + 2;
-        }
-        auto app = phone.folders.application();
-        phonetest::writeBytes(app / ("embed/spritesheet_" + density + ".png"), platform::encodePng(sheet));
-        contenttest::writeFile(app / ("embed/spritesheet_json_" + density + ".json"), index.dump());
-    }
+    phonetest::Phone phone;
+    std::vector<std::string>& faults = phone.faults;
 };
 
 int indexOf(int box) { return Pyramid::BOXES - box; }

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "classes/vexlo/game/PlayPhone.h"
+#include "classes/vexlo/game/PlayContent.h"
 #include "classes/vexlo/tiles/Tile.h"
 #include "classes/vexlo/tiles/TileControl.h"
 #include "platform/tween/DelayedCall.h"
 
 namespace {
 
-using playtest::PlayPhone;
+using phonetest::Phone;
 
 double rounded(double ms) { return std::round(ms / 10) / 100; }
 
@@ -43,7 +43,7 @@ protected:
         std::vector<double> lastHidden(9, -1);
         bool lastLit = false;
         auto sample = [&] {
-            double at = rounded(PlayPhone::now());
+            double at = rounded(Phone::now());
             for (int i = 0; i < 9; ++i) {
                 auto& tile = *t.tile_vector()[i];
                 if (seen[i] && !tile.visible()) {
@@ -63,8 +63,8 @@ protected:
             if (log.ended < 0 && !t.running()) log.ended = at;
         };
         sample();
-        while (PlayPhone::now() < until * 1000 - 1) {
-            PlayPhone::frames(1);
+        while (Phone::now() < until * 1000 - 1) {
+            Phone::frames(1);
             sample();
         }
         for (double h : lastHidden) log.gone.push_back(h);
@@ -72,7 +72,7 @@ protected:
         return log;
     }
 
-    PlayPhone phone{540, 960};
+    Phone phone{540, 960, playtest::content()};
 };
 
 TEST_F(TilesTest, NineTilesOfTheirOwnPicturesCoverThePicture) {
@@ -137,13 +137,13 @@ TEST_F(TilesTest, StoppedMidBlinkTheTilesStayAsTheyAre) {
         platform::runtime().resetClock();
         auto t = tiles();
         t->start_shuffle(20);
-        PlayPhone::seconds(at);
+        Phone::seconds(at);
         int current = t->current_num();
         bool shown = t->tile_vector()[current]->visible();
         EXPECT_EQ(shown, at > 0.2);
         t->stop_shuffle();
         EXPECT_FALSE(t->running());
-        PlayPhone::seconds(5);
+        Phone::seconds(5);
         EXPECT_EQ(t->tile_vector()[current]->visible(), shown);
         EXPECT_EQ(t->remaining(), shown ? 9 : 8);
         EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
@@ -154,24 +154,24 @@ TEST_F(TilesTest, StoppedMidBlinkTheTilesStayAsTheyAre) {
 TEST_F(TilesTest, RemovedOrDestroyedMidScheduleNothingOfItRunsOn) {
     auto t = tiles();
     t->start_shuffle(20);
-    PlayPhone::seconds(1.7);  // roaming
+    Phone::seconds(1.7);  // roaming
     ASSERT_TRUE(t->running());
     phone.stage->removeChild(t);
     EXPECT_FALSE(t->running());
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
     int left = t->remaining();
-    PlayPhone::seconds(20);
+    Phone::seconds(20);
     EXPECT_EQ(t->remaining(), left);
 
     auto u = platform::make<TileControl>();
     u->setup_cover({0, 0, 540, 303.75});
     u->start_shuffle(20);
-    PlayPhone::seconds(3);
+    Phone::seconds(3);
     std::weak_ptr<TileControl> gone = u;
     u.reset();
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(platform::DelayedCall::activeCount(), 0u);
-    PlayPhone::seconds(20);
+    Phone::seconds(20);
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
 

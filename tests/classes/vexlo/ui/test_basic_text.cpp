@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/vexlo/ui/BasicText.h"
 #include "classes/vexlo/ui/CurrencyText.h"
 #include "classes/vexlo/ui/ScreenTitle.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using phonetest::PhoneScreen;
+using phonetest::Phone;
 
 int inkedPixels(const platform::BitmapData& b) {
     int n = 0;
@@ -20,7 +20,7 @@ int inkedPixels(const platform::BitmapData& b) {
 }
 
 TEST(BasicTextTest, HouseDefaultsAtTheStageScale) {
-    PhoneScreen phone(1080, 1920);  // stage scale 2.7
+    Phone phone(1080, 1920);  // stage scale 2.7
     BasicText plain("Ready");
     const auto& f = plain.defaultTextFormat();
     EXPECT_EQ(f.size, Size::sf(18));
@@ -45,7 +45,7 @@ TEST(BasicTextTest, HouseDefaultsAtTheStageScale) {
 }
 
 TEST(BasicTextTest, BoldShowsTheRegularFace) {
-    PhoneScreen phone(400, 700);
+    Phone phone(400, 700);
     auto regular = platform::make<BasicText>("Same words");
     auto bold = platform::make<BasicText>("Same words", TextInfo{.bold = true});
     auto a = regular->bitmap(), b = bold->bitmap();
@@ -56,7 +56,7 @@ TEST(BasicTextTest, BoldShowsTheRegularFace) {
 }
 
 TEST(BasicTextTest, MaxWidthShrinksAWideTextAndLeavesANarrowOne) {
-    PhoneScreen phone(400, 700);
+    Phone phone(400, 700);
     const std::string wide = "A rather long line of text for a label";
     double natural = BasicText(wide).textWidth();
     ASSERT_GT(natural, 150);
@@ -75,7 +75,7 @@ TEST(BasicTextTest, MaxWidthShrinksAWideTextAndLeavesANarrowOne) {
 }
 
 TEST(BasicTextTest, LinesWidthAndHeight) {
-    PhoneScreen phone(400, 700);
+    Phone phone(400, 700);
     BasicText lines("one   two<br/>three", {.multi = true});
     EXPECT_EQ(lines.text(), "one two\nthree");
     EXPECT_EQ(lines.numLines(), 2);
@@ -104,7 +104,7 @@ int inkedRowsFrom(const platform::BitmapData& b, int from) {
 // A field that sizes itself is as tall as its text, so fields stack without the gutters,
 // yet it looks as a field with gutters does: descenders still show below its height.
 TEST(BasicTextTest, HeightIsTheTextsHeightAndTheTextStillDrawsWhole) {
-    PhoneScreen phone(1080, 1920);
+    Phone phone(1080, 1920);
     struct Case {
         const char* name;
         const char* text;
@@ -172,7 +172,7 @@ TEST(BasicTextTest, HeightIsTheTextsHeightAndTheTextStillDrawsWhole) {
 }
 
 TEST(BasicTextTest, OutsideTextShowsAsItStandsAndBadMarkupNeverBlanksAField) {
-    PhoneScreen phone(400, 700);
+    Phone phone(400, 700);
     const std::string name = "<b>Ann</b> & <img src=\"http://x/y.png\">";
     BasicText plain(name, {.plain = true});
     EXPECT_EQ(plain.text(), name);
@@ -191,7 +191,7 @@ TEST(BasicTextTest, OutsideTextShowsAsItStandsAndBadMarkupNeverBlanksAField) {
 }
 
 TEST(BasicTextTest, BitmapIsTheUnscaledFieldWithAMarginAndIsFreedOnRemoval) {
-    PhoneScreen phone(1080, 1920);
+    Phone phone(1080, 1920);
     BasicText field("Label", {.maxWidth = 20});
     ASSERT_LT(field.scaleX(), 1);
     auto picture = field.bitmap();
@@ -221,7 +221,7 @@ TEST(CurrencyTextTest, AmountsAreGroupedInThousands) {
 }
 
 TEST(CurrencyTextTest, TheIconSitsLeftOfTheAmountAtSevenTenthsOfItsHeight) {
-    PhoneScreen phone(1080, 1920);
+    Phone phone(1080, 1920);
     struct IconCase {
         const char* icon;
         double ratio;  // the coin frame is square, the pound frame 3:2

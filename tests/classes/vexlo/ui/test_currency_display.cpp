@@ -11,7 +11,7 @@
 #include "classes/vexlo/ui/CurrencyDisplay.h"
 #include "classes/vexlo/ui/CurrencyText.h"
 #include "classes/vexlo/ui/buttons/nav/SettingsButton.h"
-#include "classes/vexlo/ui/message/BoxPhone.h"
+#include "classes/vexlo/ui/message/BoxContent.h"
 #include "platform/core/Bitmap.h"
 
 namespace {
@@ -26,11 +26,10 @@ protected:
         p.getRound(0).setScore(0, 2400);
         phone.stage->addChild(settings);
     }
-    void TearDown() override { PackManager::packVec.clear(); }
 
     static std::string shown(const CurrencyDisplay& pill) { return pill.amount()->field()->text(); }
 
-    boxtest::BoxPhone phone{768, 1024};
+    phonetest::Phone phone{768, 1024, boxtest::content()};
     std::shared_ptr<SettingsButton> settings = platform::make<SettingsButton>();
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/managers/Save.h"
 #include "classes/vexlo/ui/InstructionDisplay.h"
 #include "classes/vexlo/ui/buttons/nav/CloseButton.h"
@@ -26,11 +26,9 @@ public:
         for (const char* d : {"2", "3", "4"})
             for (int i = 0; i < 5; ++i) {
                 platform::BitmapData picture(sizes[i].first, sizes[i].second, true, 0xFF000000u + 0x203040u * (i + 1));
-                phonetest::writeBytes(phone.folders.application() / ("embed/about" + std::to_string(i + 2) + "_" + d + ".png"),
+                support::writeBytes(phone.folders.application() / ("embed/about" + std::to_string(i + 2) + "_" + d + ".png"),
                                       platform::encodePng(picture));
             }
-        platform::setUncaughtErrorHook([this](const std::string&, const std::string& m) { faults.push_back(m); });
-        Save::init();
         Save::show_instructions(true);
         owner = make<platform::Sprite>();
         phone.stage->addChild(owner);
@@ -38,8 +36,6 @@ public:
         slides->signal.add([this] { ++signals; });
         owner->addChild(slides);
     }
-    ~Slides() { platform::setUncaughtErrorHook(nullptr); }
-
     void tap(double x, double y = 500) {
         phone.stage->pointerDown(x, y);
         phone.stage->pointerUp(x, y);
@@ -55,11 +51,11 @@ public:
     }
 
     static constexpr int kW = 540, kH = 960;
-    phonetest::PhoneScreen phone;
+    phonetest::Phone phone;
     std::shared_ptr<platform::Sprite> owner;
     std::shared_ptr<InstructionDisplay> slides;
     int signals = 0;
-    std::vector<std::string> faults;
+    std::vector<std::string>& faults = phone.faults;
 };
 
 TEST(InstructionDisplayTest, SixPicturesFitIntoFourFifthsOfTheStageUnderTheCloseButton) {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "ContentFolders.h"
+#include "support/ContentFolders.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Graphics.h"
 #include "platform/core/Stage.h"
@@ -56,7 +56,7 @@ protected:
         return loader;
     }
 
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
     Answers answers;
 };
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ContentFolders.h"
+#include "support/ContentFolders.h"
 #include "tesmo/mobile/updates/BitmapFile.h"
 #include "tesmo/mobile/updates/XMLUpdate.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class ContentLookupTest : public ::testing::Test {
 protected:
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
 };
 
 std::string packName(const char* rel) {
@@ -61,7 +61,7 @@ TEST_F(ContentLookupTest, AFolderInStorageDoesNotHideTheFile) {
 }
 
 TEST_F(ContentLookupTest, UnsafePathsFindNothing) {
-    contenttest::writeFile(folders.storage().parent_path() / "outside.xml", "<versions/>");
+    support::writeFile(folders.storage().parent_path() / "outside.xml", "<versions/>");
     for (const char* rel : {"../outside.xml", "/etc/hostname", "xml/../../outside.xml", ""}) {
         SCOPED_TRACE(rel);
         EXPECT_FALSE(XMLUpdate::quickLoadXML(rel));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ContentFolders.h"
-#include "ContentHost.h"
+#include "support/ContentFolders.h"
+#include "support/ContentHost.h"
 #include "platform/core/Bitmap.h"
 #include "platform/image/ImageCodec.h"
 #include "tesmo/mobile/updates/BitmapFile.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using contenttest::pumpUntil;
+using support::pumpUntil;
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kClear = 0x00000000;
@@ -38,7 +38,7 @@ void expectOurPicture(const platform::BitmapData& picture) {
 
 class PictureLoadingTest : public ::testing::Test {
 protected:
-    contenttest::ContentFolders folders;
+    support::ContentFolders folders;
 };
 
 struct Delivered {
@@ -124,7 +124,7 @@ struct Events {
 
 TEST_F(PictureLoadingTest, LocalCopyOnlyForSafeParts) {
     folders.stored("12345/picture?type=small", pngText());
-    contenttest::writeFile(folders.storage().parent_path() / "outside.png", pngText());
+    support::writeFile(folders.storage().parent_path() / "outside.png", pngText());
     folders.installed("a/.hidden", pngText());
 
     auto loader = platform::make<IMGUpdate>();
@@ -163,7 +163,7 @@ protected:
         return events.seen;
     }
 
-    contenttest::ContentHost host;
+    support::ContentHost host;
 };
 
 TEST_F(WebPictureTest, SavedDownloadIsUsedNextTime) {
@@ -172,7 +172,7 @@ TEST_F(WebPictureTest, SavedDownloadIsUsedNextTime) {
     EXPECT_EQ(load("77/picture", true, &loader), std::vector<std::string>{IMGUpdate::FILE_READY});
     ASSERT_TRUE(loader->response);
     expectOurPicture(*loader->response->bitmapData());
-    EXPECT_EQ(contenttest::readFile(folders.storage() / "77/picture"), pngText());
+    EXPECT_EQ(support::readFile(folders.storage() / "77/picture"), pngText());
     EXPECT_EQ(host.targets(), std::vector<std::string>{"/77/picture"});  // no cache-busting query
 
     EXPECT_EQ(load("77/picture", true), std::vector<std::string>{IMGUpdate::FILE_READY});
@@ -198,7 +198,7 @@ TEST_F(WebPictureTest, FailedWriteIsReportedAndThePictureStillShows) {
 }
 
 TEST_F(WebPictureTest, ErrorStatusOrNoPictureIsALoadError) {
-    host.serve("/90/picture", contenttest::ContentHost::Reply{404, pngText(), false});
+    host.serve("/90/picture", support::ContentHost::Reply{404, pngText(), false});
     host.serve("/91/picture", "<html>portal</html>");
     EXPECT_EQ(load("90/picture", true), std::vector<std::string>{IMGUpdate::FILE_LOAD_ERROR});
     EXPECT_EQ(load("91/picture", false), std::vector<std::string>{IMGUpdate::FILE_LOAD_ERROR});

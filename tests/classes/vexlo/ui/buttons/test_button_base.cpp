@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/vexlo/ui/buttons/ButtonBase.h"
 #include "classes/vexlo/ui/buttons/ButtonSelect.h"
 #include "platform/core/Bitmap.h"
 
 namespace {
 
-using phonetest::PhoneScreen;
+using phonetest::Phone;
 
 class OpenButton : public ButtonBase {
 public:
@@ -41,7 +41,7 @@ protected:
         button.addEventListener(platform::events::CLICK, [this](platform::Event&) { ++clicks; });
     }
 
-    PhoneScreen phone{768, 1024};  // asset scale 1
+    Phone phone{768, 1024};  // asset scale 1
     int clicks = 0;
 };
 

@@ -7,7 +7,7 @@
 
 #include "classes/managers/Size.h"
 #include "classes/vexlo/ui/BasicText.h"
-#include "classes/vexlo/ui/message/BoxPhone.h"
+#include "classes/vexlo/ui/message/BoxContent.h"
 #include "classes/vexlo/ui/message/LoadingDisplay.h"
 #include "classes/vexlo/ui/message/LoadingSpin.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using boxtest::BoxPhone;
+using phonetest::Phone;
 using platform::Rectangle;
 
 // Pictures of the boxes, so the tests can see the backdrop and the pressed panels. A derived
@@ -79,7 +79,7 @@ const Layout kLayouts[] = {
 
 TEST_P(MessageLayout, PlacesMessageButtonsAndPanelAboutTheStageCentre) {
     const Layout& L = GetParam();
-    BoxPhone phone(L.screenW, L.screenH);
+    Phone phone(L.screenW, L.screenH, boxtest::content());
     auto box = platform::make<MessageDisplay>("A question<br/>on two lines", L.label1, L.label2);
     phone.stage->addChild(box);
 
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageLayout, ::testing::ValuesIn(kLayouts));
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    BoxPhone phone{360, 640};
+    Phone phone{360, 640, boxtest::content()};
 };
 
 TEST_F(MessageBoxTest, EachClickDispatchesItsEventOnceAndTheBoxStays) {
@@ -144,11 +144,11 @@ TEST_F(MessageBoxTest, EachClickDispatchesItsEventOnceAndTheBoxStays) {
     phone.stage->addEventListener(MessageDisplay::BTN1_CLICKED, [&](platform::Event&) { ++bubbled; });
     phone.stage->addChild(box);
 
-    phone.tap(BoxPhone::centreOf(*box->btn_one()));
+    phone.tap(Phone::centreOf(*box->btn_one()));
     EXPECT_EQ(counts.one, 1);
     EXPECT_EQ(counts.two, 0);
-    phone.tap(BoxPhone::centreOf(*box->btn_two()));
-    phone.tap(BoxPhone::centreOf(*box->btn_two()));
+    phone.tap(Phone::centreOf(*box->btn_two()));
+    phone.tap(Phone::centreOf(*box->btn_two()));
     EXPECT_EQ(counts.one, 1);
     EXPECT_EQ(counts.two, 2);
     EXPECT_EQ(bubbled, 0);
@@ -162,7 +162,7 @@ TEST_F(MessageBoxTest, EachClickDispatchesItsEventOnceAndTheBoxStays) {
     Counts one;
     listen(*single, one);
     phone.stage->addChild(single);
-    phone.tap(BoxPhone::centreOf(*single->btn_one()));
+    phone.tap(Phone::centreOf(*single->btn_one()));
     EXPECT_EQ(one.one, 1);
     EXPECT_EQ(one.two, 0);
     EXPECT_EQ(counts.one, 1);  // the box below heard nothing
@@ -181,7 +181,7 @@ TEST_F(MessageBoxTest, TheOwnersHandlerMayTakeTheBoxAwayInsideTheClick) {
     phone.stage->addChild(box);
     auto one = box->btn_one();
     auto pressed = open(one).over;
-    platform::Point at = BoxPhone::centreOf(*one);
+    platform::Point at = Phone::centreOf(*one);
     box.reset();
     phone.tap(at);
     EXPECT_EQ(heard, 1);
@@ -206,7 +206,7 @@ TEST_F(MessageBoxTest, TheBackdropTakesTouchesAwayFromWhatLiesBeneath) {
     // Black at 0.6 over white.
     EXPECT_EQ(phone.render().getPixel32(10, 10), 0xFF666666u);
     phone.tap({10, 10});                                // the backdrop
-    phone.tap(BoxPhone::centreOf(*box->message()));      // the panel
+    phone.tap(Phone::centreOf(*box->message()));      // the panel
     EXPECT_EQ(beneathClicks, 0);
     EXPECT_EQ(stagePresses, 2);  // the stage itself still hears them
     phone.stage->removeChild(box);
@@ -227,7 +227,7 @@ TEST_F(MessageBoxTest, DrawsTheRightButtonMirroredAndThePressedPanelWhileHeld) {
     EXPECT_EQ(frame.getPixel32(int(right.x) + 4, y), boxtest::kBlue);
     EXPECT_EQ(frame.getPixel32(int(right.right()) - 4, y), boxtest::kGreen);
 
-    platform::Point at = BoxPhone::centreOf(*box->btn_two());
+    platform::Point at = Phone::centreOf(*box->btn_two());
     phone.stage->pointerDown(at.x, at.y);
     EXPECT_TRUE(open(box->btn_two()).over->visible());
     EXPECT_FALSE(open(box->btn_two()).norm->visible());
@@ -266,7 +266,7 @@ TEST_F(MessageBoxTest, LeavingTheStageEmptiesTheBoxForGood) {
 }
 
 TEST(LoadingBoxTest, ShowsTextAndSpinnerOnAPanelCentredOnTheStage) {
-    BoxPhone phone(768, 1024);  // stage scale 1.46: sf(1) = 1, sf(20) = 29
+    Phone phone(768, 1024, boxtest::content());  // stage scale 1.46: sf(1) = 1, sf(20) = 29
     auto box = platform::make<LoadingDisplay>("Loading friends");
     phone.stage->addChild(box);
     ASSERT_TRUE(box->spinner());
@@ -298,7 +298,7 @@ TEST(LoadingBoxTest, ShowsTextAndSpinnerOnAPanelCentredOnTheStage) {
 }
 
 TEST(LoadingBoxTest, BelowStageScaleOneThereIsNoSpinner) {
-    BoxPhone phone(320, 560);  // stage scale 0.8: sf(1) = 0
+    Phone phone(320, 560, boxtest::content());  // stage scale 0.8: sf(1) = 0
     auto box = platform::make<LoadingDisplay>("Loading friends");
     phone.stage->addChild(box);
     EXPECT_FALSE(box->spinner());
@@ -309,7 +309,7 @@ TEST(LoadingBoxTest, BelowStageScaleOneThereIsNoSpinner) {
 }
 
 TEST(LoadingSpinTest, TurnsFiveDegreesAFrameOnTheStageAndStopsForGoodWhenItLeaves) {
-    BoxPhone phone(360, 640);
+    Phone phone(360, 640, boxtest::content());
     auto spin = platform::make<LoadingSpin>();
     auto& runtime = platform::runtime();
     runtime.advanceFrames(2);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "classes/PhoneScreen.h"
+#include "support/game/Phone.h"
 #include "classes/managers/Lang.h"
 #include "classes/vexlo/ui/buttons/nav/AboutButton.h"
 #include "classes/vexlo/ui/buttons/nav/BackButton.h"
@@ -21,7 +21,7 @@ struct NavCase {
 };
 
 TEST(NavButtonsTest, EachSitsInItsCornerWithATouchAreaOfOnePointSixTimesItsImage) {
-    phonetest::PhoneScreen phone(1080, 1920);
+    phonetest::Phone phone(1080, 1920);
     const NavCase cases[] = {
         {"settings", [] { return platform::make<SettingsButton>(); }, 90, 90, 1080 - 72, 72},
         {"about", [] { return platform::make<AboutButton>(); }, 90, 90, 1080 - 72, 72},
@@ -58,7 +58,7 @@ public:
 };
 
 TEST(NavButtonsTest, ThePassButtonIsLabelledAndShowsNoChangeWhenPressed) {
-    phonetest::PhoneScreen phone(1080, 1920);
+    phonetest::Phone phone(1080, 1920);
     phone.folders.installed(Lang::TABLE_FILE, "<language><timestamp>0</timestamp><pass>Pass</pass></language>");
     Lang::language(Lang::LANG_EN);
     auto pass = platform::make<OpenPass>();

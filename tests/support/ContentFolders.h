@@ -1,4 +1,6 @@
 #pragma once
+// ContentFolders: fresh storage and application folders for one test, set as the roots the
+// runtime reads, on a fresh clock; stored()/installed() put a file in either.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,22 +8,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/io/Files.h"
 #include "platform/io/KeyValueStore.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include "platform/tween/DelayedCall.h"
 
-namespace contenttest {
+namespace support {
 
 namespace fs = std::filesystem;
-
-inline void writeFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Fresh storage and application folders for one test, on a fresh clock; both roots are unset
 // and every store closed when it ends.
@@ -51,4 +44,4 @@ private:
     TempFolder application_;
 };
 
-}  // namespace contenttest
+}  // namespace support

@@ -1,4 +1,6 @@
 #pragma once
+// ContentHost: a real HTTP server answering GETs from a table of paths, some held until
+// released, recording what was asked. Frames to wait on it: support/Pump.h.
 #include <httplib.h>
 
 #include <chrono>
@@ -9,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Runtime.h"
+#include "support/Pump.h"
 
-namespace contenttest {
+namespace support {
 
 // A real HTTP server on 127.0.0.1 for one test, answering GETs from a table of paths set before
 // the requests come. A path marked held answers only once release() is called or the server
@@ -102,16 +104,4 @@ private:
     std::vector<std::string> targets_;
 };
 
-// Runs frames until done() or the real-time limit; each frame advances the clock by a frame.
-template <class Done>
-bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(4)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::runtime().runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-}  // namespace contenttest
+}  // namespace support

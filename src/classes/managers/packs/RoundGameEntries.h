@@ -6,7 +6,7 @@
 
 // The game elements of one round of a pack file, read by position. Every lookup is
 // bounds-checked, so a short or missing pack file gives "" and 0 instead of failing.
-class GameList {
+class RoundGameEntries {
 public:
     // Reads every `game` descendant of round in document order (none for a null node). Times
     // form their own list, from the elements that carry `time`.

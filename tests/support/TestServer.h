@@ -1,9 +1,7 @@
 #pragma once
-#include <arpa/inet.h>
+// A real HTTP server with fixed test routes (echo, 404, slow, big, redirects), a free port with
+// nothing listening, and fetch()/get() to send a request and pump until its answer.
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +12,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/net/Http.h"
+#include "support/Pump.h"
+#include "support/RefusedHost.h"
 
-namespace nettest {
+namespace support {
 
 // A real HTTP server on 127.0.0.1 at a free port, run on its own thread for one test.
 //   /echo        the request as JSON: method, contentType, target, body, params (decoded pairs)
@@ -101,37 +101,6 @@ private:
     bool ending_ = false;
 };
 
-// A port on 127.0.0.1 with nothing listening: bound to learn a free number, then closed.
-inline int unusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-// Runs frames, with a short real pause between them, until done() or the limit passes.
-template <class Done>
-bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::runtime().runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// Frames for a short real while: long enough for a local reply that should not come.
-inline void pumpFor(std::chrono::milliseconds span) {
-    pumpUntil([] { return false; }, span);
-}
-
 struct Outcome {
     int calls = 0;
     platform::HttpResponse response;
@@ -156,4 +125,4 @@ inline platform::HttpRequest get(std::string url, platform::HttpVariables variab
     return r;
 }
 
-}  // namespace nettest
+}  // namespace support

@@ -1,4 +1,4 @@
-#include "classes/managers/packs/GameList.h"
+#include "classes/managers/packs/RoundGameEntries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ T at(const std::vector<T>& list, int index) {
 
 }  // namespace
 
-void GameList::read(pugi::xml_node round) {
+void RoundGameEntries::read(pugi::xml_node round) {
     ids_.clear();
     points_.clear();
     words_.clear();
@@ -38,12 +38,12 @@ void GameList::read(pugi::xml_node round) {
     }
 }
 
-std::string GameList::id(int index) const { return at(ids_, index); }
-int GameList::points(int index) const { return at(points_, index); }
-int GameList::words(int index) const { return at(words_, index); }
-int GameList::time(int index) const { return at(times_, index); }
+std::string RoundGameEntries::id(int index) const { return at(ids_, index); }
+int RoundGameEntries::points(int index) const { return at(points_, index); }
+int RoundGameEntries::words(int index) const { return at(words_, index); }
+int RoundGameEntries::time(int index) const { return at(times_, index); }
 
-std::string GameList::randomIndex() const {
+std::string RoundGameEntries::randomIndex() const {
     const auto index = static_cast<int>(std::floor(platform::runtime().random() * size()));
     return std::to_string(std::clamp(index, 0, std::max(size() - 1, 0)));
 }
