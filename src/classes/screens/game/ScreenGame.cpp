@@ -313,10 +313,13 @@ void ScreenGame::puzzle_loaded(std::shared_ptr<MovieClip> clip) {
 void ScreenGame::wait_next_frame() {
     phase_ = Phase::Waiting;
     waiting_frame_ = true;
+    wait_from_ = runtime().frameCount();
     addEventListener(events::ENTER_FRAME, this, &ScreenGame::on_play_frame);
 }
 
 void ScreenGame::on_play_frame(Event&) {
+    // The slide ended earlier in this same frame: play starts with the clip's next one.
+    if (runtime().frameCount() == wait_from_) return;
     removeEventListener(events::ENTER_FRAME, this, &ScreenGame::on_play_frame);
     waiting_frame_ = false;
     start_play();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -216,6 +217,7 @@ private:
     std::weak_ptr<platform::DisplayObject> tap_stage_;
     bool watching_intro_ = false;
     bool waiting_frame_ = false;
+    std::uint64_t wait_from_ = 0;
     bool counting_ = false;
 
     std::vector<platform::TweenHandle> tweens_;
