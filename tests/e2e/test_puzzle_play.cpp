@@ -160,13 +160,13 @@ TEST_P(PuzzlePlay, SolveTimeUpRevealReplayAndNext) {
         // Left alone, the clock runs out.
         "waitfor object reveal_bubble 900\n"
         "wait 30\n" +
-        shot("puzzle_timeup", w, h);
+        shot("puzzle_timeup", w, h) +
+        "tapname reveal_bubble\n"
+        "wait 60\n"
+        "check spent 100\n"
+        "checktext answer_text " + revealed + "\n" + shot("puzzle_revealed", w, h);
     if (full) {
         script +=
-            "tapname reveal_bubble\n"
-            "wait 60\n"
-            "check spent 100\n"
-            "checktext answer_text " + revealed + "\n" + shot("puzzle_revealed", w, h) +
             "tapname btn_forward\n"
             "waitfor object buzzer 300\n"
             "check level 2\n"
@@ -207,7 +207,7 @@ TEST_P(PuzzlePlay, SolveTimeUpRevealReplayAndNext) {
         EXPECT_GT(scores[2], 0);
     }
     EXPECT_NE(fields[3].find(std::to_string(kWon)), std::string::npos);
-    for (const char* name : {"puzzle_intro", "puzzle_play", "puzzle_solved", "puzzle_timeup"})
+    for (const char* name : {"puzzle_intro", "puzzle_play", "puzzle_solved", "puzzle_timeup", "puzzle_revealed"})
         EXPECT_TRUE(fs::exists(kShots / (std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")))
             << name;
     fs::remove_all(dir);
