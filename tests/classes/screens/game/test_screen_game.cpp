@@ -478,6 +478,15 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     EXPECT_EQ(Save::currency_spent(), 0);
     EXPECT_EQ(Save::reveal_amount(), reveals);
 
+    // The host scratches his head, looping, until a reveal.
+    int highest = 0;
+    for (int i = 0; i < 150; ++i) {
+        PlayPhone::frames(1);
+        highest = std::max(highest, s->hostClip()->currentFrame());
+    }
+    EXPECT_GE(highest, 99);  // frame 100 sends it back at once
+    EXPECT_LE(highest, 100);
+
     // Exactly 100: paid, the balance is 0, the answer shows and Replay goes.
     phone.round(3).setScore(1, 1);
     phone.tapOn(*s->revealBubble());
@@ -491,6 +500,9 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     EXPECT_FALSE(s->cover()->parent());
     ASSERT_TRUE(s->answerBubble());
     EXPECT_GT(s->replayButton()->y(), Size::stageHeight());
+    PlayPhone::seconds(5);
+    EXPECT_EQ(s->hostClip()->currentFrame(), 150);  // played out, and stopped there
+    EXPECT_FALSE(s->hostClip()->isPlaying());
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 
     // Next still works: half a second later the next level opens.
@@ -619,4 +631,29 @@ TEST(ScreenGameLeaving, BackInTheHalfSecondAfterNextSwitchesNowhereElse) {
     EXPECT_TRUE(s->released());
     s->removeChildren();
     EXPECT_TRUE(phone.faults.empty());
+}
+
+TEST(ScreenGameSetUp, WithAnimationsOffThePuzzleIsStillAndTheIntroStillPlays) {
+    ScreenPhone phone;
+    Save::play_anim(false);
+    auto s = phone.open(0, 0);
+    for (int i = 0; i < 10 && !s->introClip(); ++i) PlayPhone::frames(1);
+    ASSERT_TRUE(s->introClip());
+    ASSERT_TRUE(s->hostClip());
+    const int frame = s->introClip()->currentFrame();
+    PlayPhone::frames(3);
+    EXPECT_EQ(s->introClip()->currentFrame(), frame + 3);
+    ASSERT_TRUE(ScreenPhone::until(s, Phase::Play));
+    ASSERT_TRUE(s->puzzleClip());
+    EXPECT_EQ(s->puzzleClip()->currentFrame(), s->puzzleClip()->totalFrames());
+    EXPECT_FALSE(s->puzzleClip()->isPlaying());
+    PlayPhone::seconds(20.5);
+    ASSERT_EQ(s->phase(), Phase::TimedOut);
+    PlayPhone::seconds(2.5);
+    ASSERT_TRUE(s->hostClip());
+    EXPECT_EQ(s->hostClip()->currentFrame(), s->hostClip()->totalFrames());  // shown still, on its last frame
+    EXPECT_FALSE(s->hostClip()->isPlaying());
+    ASSERT_TRUE(s->resultClip());
+    EXPECT_FALSE(s->resultClip()->isPlaying());
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
