@@ -1,7 +1,11 @@
 #include "AndroidMain.h"
 
+#include <sstream>
+
 #include "Main.h"
 #include "Preloader.h"
+#include "classes/managers/packs/PackManager.h"
+#include "classes/screens/game/ScreenGame.h"
 #include "platform/backend/ScriptRunner.h"
 #include "platform/tween/DelayedCall.h"
 #include "tesmo/strond/StateManager.h"
@@ -11,11 +15,30 @@ using namespace platform;
 AndroidMain::AndroidMain() {
     addEventListener(events::ADDED_TO_STAGE, this, &AndroidMain::onAddedToStage);
     ScriptRunner::addCheck("screen", [] { return StateManager::currentStateName(); });
+    // Scripts open a level as the game menu does: "do level PACK ROUND LEVEL", all from 0.
+    ScriptRunner::addAction("level", &AndroidMain::openLevel);
+}
+
+std::string AndroidMain::openLevel(const std::string& args) {
+    std::istringstream in(args);
+    int pack = -1, round = -1, level = -1;
+    std::string extra;
+    if (!(in >> pack >> round >> level) || (in >> extra)) return "level wants PACK ROUND LEVEL";
+    if (!StateManager::registered(ScreenGame::NAME)) return "the screens are not up yet";
+    if (pack < 0 || pack >= static_cast<int>(PackManager::packVec.size()) || round < 0 ||
+        round >= PackInstance::ROUNDS || level < 0 || level >= RoundInstance::LEVELS)
+        return "no such pack, round or level";
+    PackManager::currentPackNum = pack;
+    PackManager::currentRoundNum = round;
+    PackManager::currentLevelNum = level;
+    StateManager::state<ScreenGame>();
+    return "";
 }
 
 AndroidMain::~AndroidMain() {
     DelayedCall::killDelayedCallsTo(this, &AndroidMain::createMain);
     ScriptRunner::removeCheck("screen");
+    ScriptRunner::removeAction("level");
 }
 
 void AndroidMain::onAddedToStage(Event&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/core/DisplayObject.h"
 
@@ -18,6 +19,9 @@ public:
     std::shared_ptr<Main> main() const { return main_; }
     // Until the first screen is up.
     std::shared_ptr<Preloader> splash() const { return splash_; }
+
+    // The script action "level": opens the puzzle screen on a pack, round and level.
+    static std::string openLevel(const std::string& args);
 
 private:
     void onAddedToStage(platform::Event&);

@@ -10,7 +10,10 @@
 #include <sstream>
 
 #include "platform/backend/AppHost.h"
+#include "platform/core/DisplayObject.h"
 #include "platform/core/Error.h"
+#include "platform/core/Stage.h"
+#include "platform/text/TextField.h"
 
 namespace platform {
 
@@ -19,6 +22,59 @@ namespace {
 std::map<std::string, ScriptRunner::Check>& checks() {
     static std::map<std::string, ScriptRunner::Check> table;
     return table;
+}
+
+std::map<std::string, ScriptRunner::Action>& actions() {
+    static std::map<std::string, ScriptRunner::Action> table;
+    return table;
+}
+
+// Shown when it and every ancestor is visible.
+bool shown(const DisplayObject& o) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible()) return false;
+    return true;
+}
+
+Point centreOf(const DisplayObject& o) {
+    Rectangle b = o.getBounds(o.root());
+    return {std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2)};
+}
+
+// A tap at the centre lands on the object, on something inside it, or on an ancestor that
+// takes its children's touches as its own.
+bool touchable(Stage& stage, const DisplayObject& o) {
+    if (!shown(o)) return false;
+    Point c = centreOf(o);
+    if (c.x < 0 || c.y < 0 || c.x >= stage.stageWidth() || c.y >= stage.stageHeight()) return false;
+    const DisplayObject* hit = stage.hitTarget(c.x, c.y);
+    for (const DisplayObject* t = hit; t; t = t->parent())
+        if (t == &o) return true;
+    if (!hit || !hit->isContainer() || static_cast<const DisplayObjectContainer*>(hit)->mouseChildren()) return false;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (p == hit) return o.hitContent(o.globalToLocal(c)) || o.isContainer();
+    return false;
+}
+
+// Depth first, parents before children, children bottom to top: the drawing order. The walk
+// keeps its own stack, so a deep tree costs no recursion.
+template <class Visit>
+DisplayObject* firstInDrawingOrder(DisplayObject& root, Visit visit) {
+    std::vector<DisplayObject*> stack{&root};
+    while (!stack.empty()) {
+        DisplayObject* o = stack.back();
+        stack.pop_back();
+        if (visit(*o)) return o;
+        if (o->isContainer()) {
+            auto& kids = static_cast<DisplayObjectContainer*>(o)->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+    return nullptr;
+}
+
+DisplayObject* touchableNamed(Stage& stage, const std::string& name) {
+    return firstInDrawingOrder(stage, [&](DisplayObject& o) { return o.name() == name && touchable(stage, o); });
 }
 
 std::string_view trim(std::string_view s) {
@@ -75,6 +131,8 @@ bool writePng(BitmapData& frame, const std::filesystem::path& file, std::string&
 void ScriptRunner::addCheck(const std::string& name, Check current) { checks()[name] = std::move(current); }
 void ScriptRunner::removeCheck(const std::string& name) { checks().erase(name); }
 void ScriptRunner::clearChecks() { checks().clear(); }
+void ScriptRunner::addAction(const std::string& name, Action action) { actions()[name] = std::move(action); }
+void ScriptRunner::removeAction(const std::string& name) { actions().erase(name); }
 
 std::optional<ScriptRunner> ScriptRunner::load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -139,6 +197,32 @@ std::optional<ScriptRunner> ScriptRunner::parse(std::string_view text, std::stri
             std::string_view name = firstWord(rest, value);
             if (name.empty() || value.empty()) return fail("check wants NAME VALUE");
             c.kind = Kind::Check;
+            c.name = std::string(name);
+            c.value = std::string(value);
+        } else if (verb == "tapname") {
+            if (rest.empty()) return fail("tapname wants a NAME");
+            c.kind = Kind::TapName;
+            c.name = std::string(rest);
+        } else if (verb == "checktext") {
+            std::string_view value;
+            std::string_view name = firstWord(rest, value);
+            if (name.empty() || value.empty()) return fail("checktext wants NAME TEXT");
+            c.kind = Kind::CheckText;
+            c.name = std::string(name);
+            c.value = std::string(value);
+        } else if (verb == "waitfor") {
+            std::optional<int> n;
+            if (args.size() == 3) n = frameCount(args[2]);
+            if (!n || (args[0] != "object" && args[0] != "screen"))
+                return fail("waitfor wants object|screen NAME FRAMES, got '" + std::string(rest) + "'");
+            c.kind = args[0] == "object" ? Kind::WaitObject : Kind::WaitScreen;
+            c.name = std::string(args[1]);
+            c.count = *n;
+        } else if (verb == "do") {
+            std::string_view value;
+            std::string_view name = firstWord(rest, value);
+            if (name.empty()) return fail("do wants NAME [ARGS]");
+            c.kind = Kind::Do;
             c.name = std::string(name);
             c.value = std::string(value);
         } else {
@@ -209,6 +293,77 @@ std::optional<int> ScriptRunner::execute(const Command& c, AppHost& host, double
             std::string error;
             if (!writePng(host.picture(), file, error)) {
                 err << where(c) << "cannot write the screenshot " << file.string() << ": " << error << "\n";
+                return 1;
+            }
+            break;
+        }
+        case Kind::TapName: {
+            DisplayObject* target = touchableNamed(host.stage(), c.name);
+            if (!target) {
+                err << where(c) << "no shown, touchable object named '" << c.name << "'\n";
+                return 1;
+            }
+            Point p = centreOf(*target);
+            host.queuePointer(Pointer::Down, p.x, p.y);
+            step(1);
+            host.queuePointer(Pointer::Up, p.x, p.y);
+            step(1);
+            break;
+        }
+        case Kind::CheckText: {
+            auto* field = dynamic_cast<TextField*>(
+                firstInDrawingOrder(host.stage(), [&](DisplayObject& o) {
+                    return o.name() == c.name && dynamic_cast<TextField*>(&o) != nullptr;
+                }));
+            if (!field) {
+                err << where(c) << "no text field named '" << c.name << "'\n";
+                return 1;
+            }
+            if (field->text() != c.value) {
+                err << where(c) << "checktext " << c.name << " failed: expected '" << c.value << "', got '"
+                    << field->text() << "'\n";
+                return 1;
+            }
+            break;
+        }
+        case Kind::WaitObject:
+        case Kind::WaitScreen: {
+            auto there = [&] {
+                if (c.kind == Kind::WaitObject) return touchableNamed(host.stage(), c.name) != nullptr;
+                auto it = checks().find("screen");
+                if (it == checks().end()) return false;
+                std::optional<std::string> current;
+                auto hook = it->second;
+                guarded([&] { current = hook(); });
+                return current && *current == c.name;
+            };
+            int frames = 0;
+            while (!there()) {
+                if (host.finished()) return 0;
+                if (frames++ >= c.count) {
+                    err << where(c) << "waitfor " << (c.kind == Kind::WaitObject ? "object " : "screen ") << c.name
+                        << ": not there after " << c.count << " frames\n";
+                    return 1;
+                }
+                step(1);
+            }
+            break;
+        }
+        case Kind::Do: {
+            auto it = actions().find(c.name);
+            if (it == actions().end()) {
+                err << where(c) << "no action named '" << c.name << "' is registered\n";
+                return 1;
+            }
+            std::optional<std::string> error;
+            auto action = it->second;
+            guarded([&] { error = action(c.value); });
+            if (!error) {
+                err << where(c) << "do " << c.name << " failed: it threw\n";
+                return 1;
+            }
+            if (!error->empty()) {
+                err << where(c) << "do " << c.name << " failed: " << *error << "\n";
                 return 1;
             }
             break;

@@ -11,6 +11,8 @@
 #include "platform/backend/AppHost.h"
 #include "platform/backend/ScriptRunner.h"
 #include "platform/core/Runtime.h"
+#include "platform/text/TextField.h"
+#include "platform/tween/DelayedCall.h"
 
 using namespace platform;
 
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override {
         ScriptRunner::clearChecks();
+        ScriptRunner::removeAction("open");
         NativeApplication::instance().clearExitRequest();
         for (auto id : appListeners) NativeApplication::instance().removeEventListener(id);
     }
@@ -129,6 +132,12 @@ TEST_F(ScriptRunnerTest, BadLinesFailWithTheirLineNumber) {
         {"back now\n", "test.txt:1: back takes no arguments"},
         {"\n\nscreenshot\n", "test.txt:3: screenshot wants a file name"},
         {"check screen\n", "test.txt:1: check wants NAME VALUE"},
+        {"tapname\n", "test.txt:1: tapname wants a NAME"},
+        {"checktext title\n", "test.txt:1: checktext wants NAME TEXT"},
+        {"waitfor object word\n", "test.txt:1: waitfor wants object|screen NAME FRAMES"},
+        {"waitfor picture word 3\n", "test.txt:1: waitfor wants object|screen NAME FRAMES"},
+        {"waitfor screen Home -1\n", "test.txt:1: waitfor wants object|screen NAME FRAMES"},
+        {"do\n", "test.txt:1: do wants NAME [ARGS]"},
     };
     for (const auto& [text, message] : cases) {
         EXPECT_EQ(run(text), -1) << text;
@@ -189,4 +198,91 @@ TEST_F(ScriptRunnerTest, LoadReadsTheFileAndAnchorsShotsBesideIt) {
 
     EXPECT_FALSE(ScriptRunner::load(folder.path() / "missing.txt", error));
     EXPECT_NE(error.find("missing.txt: cannot read the script"), std::string::npos) << error;
+}
+
+TEST_F(ScriptRunnerTest, TapNameTapsTheFirstShownTouchableOneInDrawingOrder) {
+    // Four buttons of one name: hidden, under a cover, reachable, and reachable but later.
+    std::vector<std::shared_ptr<ToggleButton>> words;
+    for (int i = 0; i < 4; ++i) {
+        words.push_back(ToggleButton::make(5 + 22 * i, 50, 20));
+        words.back()->setName("EYE");
+        stage->addChild(words.back());
+    }
+    words[0]->setVisible(false);
+    auto cover = ToggleButton::make(27, 50, 20);
+    stage->addChild(cover);
+    ASSERT_EQ(run("tapname EYE\n"), 0) << said;
+    EXPECT_FALSE(words[0]->on());
+    EXPECT_FALSE(words[1]->on());
+    EXPECT_TRUE(words[2]->on());
+    EXPECT_FALSE(words[3]->on());
+    // Once the first reachable one has moved over the others, the next tap finds the later one.
+    words[2]->setVisible(false);
+    ASSERT_EQ(run("tapname EYE\n"), 0) << said;
+    EXPECT_TRUE(words[3]->on());
+    // A name with spaces is the rest of the line; a name nobody has fails.
+    button->setName("two words");
+    ASSERT_EQ(run("tapname two words\n"), 0) << said;
+    EXPECT_TRUE(button->on());
+    EXPECT_EQ(run("tapname NOSE\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: no shown, touchable object named 'NOSE'\n");
+    // Off the screen is not touchable either.
+    words[3]->setX(200);
+    EXPECT_EQ(run("tapname EYE\n"), 1);
+}
+
+TEST_F(ScriptRunnerTest, CheckTextReadsTheFirstFieldOfThatName) {
+    auto field = std::make_shared<TextField>();
+    field->setName("answer");
+    field->setText("COLD FEET");
+    stage->addChild(field);
+    auto later = std::make_shared<TextField>();
+    later->setName("answer");
+    later->setText("HOT HANDS");
+    stage->addChild(later);
+    EXPECT_EQ(run("checktext answer COLD FEET\n"), 0) << said;
+    EXPECT_EQ(run("checktext answer HOT HANDS\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: checktext answer failed: expected 'HOT HANDS', got 'COLD FEET'\n");
+    EXPECT_EQ(run("checktext title x\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: no text field named 'title'\n");
+}
+
+TEST_F(ScriptRunnerTest, WaitForRunsFramesUntilThereOrFailsAtItsLimit) {
+    auto late = ToggleButton::make(60, 10, 20);
+    late->setName("next");
+    late->setVisible(false);
+    stage->addChild(late);
+    auto show = DelayedCall::call(0.2, [late] { late->setVisible(true); });
+    auto start = runtime().frameCount();
+    ASSERT_EQ(run("waitfor object next 30\ntapname next\n"), 0) << said;
+    EXPECT_TRUE(late->on());
+    EXPECT_GE(runtime().frameCount() - start, 6u + 2);
+    EXPECT_LE(runtime().frameCount() - start, 8u + 2);
+
+    late->setVisible(false);
+    start = runtime().frameCount();
+    EXPECT_EQ(run("waitfor object next 5\ntapname next\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: waitfor object next: not there after 5 frames\n");
+    EXPECT_EQ(runtime().frameCount() - start, 5u);
+
+    std::string screen = "Splash";
+    ScriptRunner::addCheck("screen", [&screen] { return screen; });
+    auto later = DelayedCall::call(0.1, [&screen] { screen = "Home"; });
+    EXPECT_EQ(run("waitfor screen Home 10\ncheck screen Home\n"), 0) << said;
+    EXPECT_EQ(run("waitfor screen Menu 3\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: waitfor screen Menu: not there after 3 frames\n");
+}
+
+TEST_F(ScriptRunnerTest, DoRunsTheRegisteredActionWithTheRestOfTheLine) {
+    std::vector<std::string> heard;
+    ScriptRunner::addAction("open", [&heard](const std::string& args) {
+        heard.push_back(args);
+        return args == "0 0 9" ? std::string("no such level") : std::string();
+    });
+    EXPECT_EQ(run("do open 0 1 2\ndo open\n"), 0) << said;
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 1 2", ""}));
+    EXPECT_EQ(run("do open 0 0 9\nwait 1\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: do open failed: no such level\n");
+    EXPECT_EQ(run("do fly\n"), 1);
+    EXPECT_EQ(said, "test.txt:1: no action named 'fly' is registered\n");
 }

@@ -176,6 +176,7 @@ void AnswerGrid::build_cover(const Rectangle& space, double barHeight) {
         cover_->addChild(*red);
     }
     red_down_->setVisible(false);
+    red_norm_->setName("buzzer");  // scripts find it by name
     slide_w_ = space.width;
 }
 
