@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,13 +22,14 @@
 #include "classes/vexlo/ui/buttons/nav/HomeButton.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
-#include "classes/vexlo/game/PlayPhone.h"
+#include "classes/vexlo/game/PlayContent.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/sound/Sound.h"
 #include "support/Wav.h"
 #include "tesmo/strond/StateManager.h"
 
 using namespace playtest;
+namespace fs = std::filesystem;
 using platform::runtime;
 
 namespace {
@@ -53,25 +55,38 @@ const std::string kWrongHost =
                         "100": [{"if": "keep_scratching", "then": [{"gotoAndPlay": "scratch"}]}],
                         "150": [{"stop": true}]})");
 
+// The play widgets' content and the frames of the endings: bubbles, prize box, boxes.
+phonetest::Content screenContent() {
+    auto content = playtest::content();
+    auto& frames = content.frames;
+    for (const char* f : {"speech_bubble_red", "speech_bubble_purple_norm"}) frames.push_back({f, 96, 44, solid(kRed)});
+    frames.push_back({"prize_fund_bar_small", 48, 32, phonetest::panelPixel});
+    frames.push_back({"btn_store_norm", 80, 30, solid(kPurple)});
+    frames.push_back({"message_popup", 40, 40, phonetest::panelPixel});
+    for (const char* f : {"btn_message_popup_norm", "btn_message_popup_down", "btn_message_popup_full_norm",
+                          "btn_message_popup_full_down"})
+        frames.push_back({f, 40, 40, solid(kGreen)});
+    return content;
+}
+
 // A phone with one pack of four rounds: levels 0 to 7 worth 75 (level 3 of round 2 with no
 // time), the bonus worth 300, every level's puzzle "COLD.FEET" among distractors; the host,
 // intro and result clips; the two stings as short sounds; the sheet frames of the endings.
-class ScreenPhone : public PlayPhone {
+class ScreenPhone : public Phone {
 public:
-    ScreenPhone(int w = 400, int h = 700) : PlayPhone(w, h) {
+    ScreenPhone(int w = 400, int h = 700) : Phone(w, h, screenContent()) {
         auto app = folders.application();
-        for (const char* d : {"2", "3", "4"}) writeScreenSheet(app, d);
-        contenttest::writeFile(app / "xml/lang_en.xml", kScreenTexts);
+        support::writeFile(app / "xml/lang_en.xml", kScreenTexts);
         Embed::init();
         Lang::language("en");
-        for (auto& name : {"MrZibboBonus", "MrZibboCorrect"}) contenttest::writeFile(app / "anim" / (std::string(name) + ".clip"), clip(10, 200, 300));
-        contenttest::writeFile(app / "anim/MrZibboWrong.clip", kWrongHost);
+        for (auto& name : {"MrZibboBonus", "MrZibboCorrect"}) support::writeFile(app / "anim" / (std::string(name) + ".clip"), clip(10, 200, 300));
+        support::writeFile(app / "anim/MrZibboWrong.clip", kWrongHost);
         for (int n = 1; n <= 4; ++n) {
-            contenttest::writeFile(app / ("anim/round" + std::to_string(n) + "_intro.clip"), kIntro);
-            contenttest::writeFile(app / ("anim/bonus" + std::to_string(n) + "_intro.clip"), kIntro);
+            support::writeFile(app / ("anim/round" + std::to_string(n) + "_intro.clip"), kIntro);
+            support::writeFile(app / ("anim/bonus" + std::to_string(n) + "_intro.clip"), kIntro);
         }
         for (const char* r : {"correct", "wrong"})
-            contenttest::writeFile(app / (std::string("anim/message_") + r + ".clip"), clip(2, 640, 360));
+            support::writeFile(app / (std::string("anim/message_") + r + ".clip"), clip(2, 640, 360));
         std::string pack = "<versions><pack>";
         for (int r = 1; r <= 4; ++r) {
             pack += "<round" + std::to_string(r) + ">";
@@ -80,9 +95,9 @@ public:
                 bool noTime = r == 2 && l == 3;
                 pack += "<game id=\"" + id + "\" points=\"" + (l == 8 ? "300" : "75") + "\" words=\"9\"" +
                         (noTime ? "" : " time=\"20\"") + "/>";
-                contenttest::writeFile(app / ("vexlos/p1/xml/" + id + ".xml"),
+                support::writeFile(app / ("vexlos/p1/xml/" + id + ".xml"),
                                        "<game><answer> COLD.FEET </answer><words>HOT|ICE,SNOW,TOES,HANDS,WARM,FIRE,SUN,RAIN</words></game>");
-                contenttest::writeFile(app / ("vexlos/p1/swf/" + id + ".clip"), clip(10, 640, 360));
+                support::writeFile(app / ("vexlos/p1/swf/" + id + ".clip"), clip(10, 640, 360));
             }
             pack += "</round" + std::to_string(r) + ">";
         }
@@ -166,33 +181,6 @@ public:
     std::string saved;
     int writes = 0;
 
-private:
-    static void writeScreenSheet(const fs::path& app, const std::string& density) {
-        auto frames = playFrames(density);
-        for (const char* f : {"speech_bubble_red", "speech_bubble_purple_norm"}) frames.push_back({f, 96, 44, solid(kRed)});
-        frames.push_back({"prize_fund_bar_small", 48, 32, phonetest::panelPixel});
-        frames.push_back({"btn_store_norm", 80, 30, solid(kPurple)});
-        frames.push_back({"message_popup", 40, 40, phonetest::panelPixel});
-        for (const char* f : {"btn_message_popup_norm", "btn_message_popup_down", "btn_message_popup_full_norm",
-                              "btn_message_popup_full_down"})
-            frames.push_back({f, 40, 40, solid(kGreen)});
-        int width = 0, height = 0;
-        for (auto& f : frames) {
-            width += f.w + 2;
-            height = std::max(height, f.h);
-        }
-        platform::BitmapData sheet(width, height, true, 0xFF808080);
-        nlohmann::json index = {{"frames", nlohmann::json::object()}};
-        int x = 0;
-        for (auto& f : frames) {
-            for (int py = 0; py < f.h; ++py)
-                for (int px = 0; px < f.w; ++px) sheet.setPixel32(x + px, py, f.color(px, py));
-            index["frames"][f.name + ".png"] = {{"frame", {{"x", x}, {"y", 0}, {"w", f.w}, {"h", f.h}}}};
-            x += f.w + 2;
-        }
-        phonetest::writeBytes(app / ("embed/spritesheet_" + density + ".png"), platform::encodePng(sheet));
-        contenttest::writeFile(app / ("embed/spritesheet_json_" + density + ".json"), index.dump());
-    }
 };
 
 using Phase = ScreenGame::Phase;
@@ -200,7 +188,7 @@ using Phase = ScreenGame::Phase;
 // What a screen that has gone must not leave: anything that still reaches it or acts for it.
 void expectNothingLeft(std::weak_ptr<ScreenGame> gone, ScreenPhone& phone) {
     EXPECT_NE(StateManager::currentState().get(), gone.lock().get());
-    PlayPhone::seconds(3);
+    Phone::seconds(3);
     EXPECT_TRUE(gone.expired()) << "something still holds the screen";
     EXPECT_EQ(CurrencyManager::signal.numListeners(), 0u);
     EXPECT_EQ(AdvertManager::adEndSignal.numListeners(), 0u);
@@ -269,22 +257,22 @@ TEST(ScreenGameSetUp, IntroThenClipThenSlideInThenPlayOnTheClipsNextFrame) {
     EXPECT_EQ(s->phase(), Phase::Intro);
     EXPECT_EQ(phone.sounds(), std::vector<std::string>{SoundManager::VX_SFX_Sweep1});
     ASSERT_TRUE(ScreenPhone::until(s, Phase::Intro, 1));
-    for (int i = 0; i < 5 && !s->hostClip(); ++i) PlayPhone::frames(1);
+    for (int i = 0; i < 5 && !s->hostClip(); ++i) Phone::frames(1);
     ASSERT_TRUE(s->hostClip());
     EXPECT_EQ(s->hostClip()->y(), Size::stageHeightAd());  // starts out of view
-    for (int i = 0; i < 5 && !s->introClip(); ++i) PlayPhone::frames(1);
+    for (int i = 0; i < 5 && !s->introClip(); ++i) Phone::frames(1);
     ASSERT_TRUE(s->introClip());
     EXPECT_EQ(s->introClip()->y(), -s->introClip()->height());
     // The intro runs to its last frame: the sweep on each "swoosh" frame only.
     int sweeps = 0;
     while (s->introClip() && s->introClip()->currentFrame() < 20) {
-        PlayPhone::frames(1);
+        Phone::frames(1);
         for (auto& id : phone.sounds()) sweeps += id == SoundManager::VX_SFX_Sweep1;
     }
-    PlayPhone::frames(1);
+    Phone::frames(1);
     EXPECT_EQ(sweeps, 1);
     EXPECT_EQ(s->phase(), Phase::Intro);  // the host sinks for 0.5 s
-    PlayPhone::seconds(0.4);
+    Phone::seconds(0.4);
     EXPECT_EQ(s->phase(), Phase::Intro);
     ASSERT_TRUE(ScreenPhone::until(s, Phase::SlideIn, 20));
     EXPECT_FALSE(s->introClip());
@@ -295,7 +283,7 @@ TEST(ScreenGameSetUp, IntroThenClipThenSlideInThenPlayOnTheClipsNextFrame) {
     // 0.3 s of slide-in, then one frame's wait, then play.
     int slideFrames = 0;
     while (s->phase() == Phase::SlideIn) {
-        PlayPhone::frames(1);
+        Phone::frames(1);
         ++slideFrames;
     }
     EXPECT_EQ(slideFrames, 9);
@@ -303,12 +291,12 @@ TEST(ScreenGameSetUp, IntroThenClipThenSlideInThenPlayOnTheClipsNextFrame) {
     EXPECT_EQ(s->timer()->x(), 0);
     EXPECT_EQ(s->grid()->x(), 0);
     EXPECT_EQ(s->timer()->progress(), 0);
-    PlayPhone::frames(1);
+    Phone::frames(1);
     EXPECT_EQ(s->phase(), Phase::Play);
     auto bed = ScreenPhone::music();
     ASSERT_EQ(bed.size(), 1u);
     EXPECT_EQ(bed[0].rfind("VX_BED_MrZibbo_", 0), 0u) << bed[0];
-    PlayPhone::seconds(1);
+    Phone::seconds(1);
     EXPECT_NEAR(s->timer()->progress(), 1.0 / 20, 0.01);
     EXPECT_FALSE(s->marker()->parent());  // shown on the bonus level only
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
@@ -319,10 +307,10 @@ TEST(ScreenGameSetUp, ATapSkipsTheIntroAndTheBonusShowsTilesAndMarker) {
     auto s = phone.open(1, 8);
     EXPECT_EQ(s->phase(), Phase::Intro);  // a bonus level never played
     EXPECT_TRUE(s->bonus);
-    for (int i = 0; i < 5 && !s->hostClip(); ++i) PlayPhone::frames(1);
+    for (int i = 0; i < 5 && !s->hostClip(); ++i) Phone::frames(1);
     ASSERT_TRUE(s->hostClip());
     EXPECT_EQ(ScreenPhone::music(), std::vector<std::string>{SoundManager::VX_TITLES_25sec_FINAL});
-    PlayPhone::frames(3);  // the host still rising
+    Phone::frames(3);  // the host still rising
     std::weak_ptr<platform::MovieClip> host = s->hostClip();
     phone.tap({10, 10});
     EXPECT_EQ(s->phase(), Phase::Loading);
@@ -349,14 +337,14 @@ TEST(ScreenGameSetUp, MissingTimePlaysTheDefaultAndMissingPuzzleBuildsNothing) {
     ScreenPhone phone;
     auto s = phone.playing(1, 3);
     EXPECT_EQ(s->failedTime, ScreenGame::DEFAULT_TIME);
-    PlayPhone::seconds(19);
+    Phone::seconds(19);
     EXPECT_EQ(s->phase(), Phase::Play);
-    PlayPhone::seconds(1.2);
+    Phone::seconds(1.2);
     EXPECT_EQ(s->phase(), Phase::TimedOut);
 
     fs::remove(phone.folders.application() / ("vexlos/p1/xml/" + phone.round(2).getLevelVX(4) + ".xml"));
     auto empty = phone.open(2, 4);
-    PlayPhone::seconds(2);
+    Phone::seconds(2);
     EXPECT_EQ(empty->phase(), Phase::Built);
     EXPECT_FALSE(empty->timer());
     EXPECT_EQ(empty->numChildren(), 0);
@@ -383,9 +371,9 @@ TEST(ScreenGameSolve, SavesTheMarkersAmountAndCountsItIntoThePrizeFund) {
         phone.round(3).setScore(4, 100);  // a prize fund to start from
         if (c.stored >= 0) phone.round(0).setScore(1, c.stored);
         auto s = phone.playing(0, 1);
-        PlayPhone::seconds(c.elapsed);
+        Phone::seconds(c.elapsed);
         phone.sounds();
-        const double solvedAt = PlayPhone::now();
+        const double solvedAt = Phone::now();
         s->grid()->signal.dispatch();
         EXPECT_EQ(s->phase(), Phase::Solved);
         EXPECT_EQ(s->scoreCount, c.amount);
@@ -401,8 +389,8 @@ TEST(ScreenGameSolve, SavesTheMarkersAmountAndCountsItIntoThePrizeFund) {
         EXPECT_EQ(s->phase(), Phase::Solved);
         // Slides till 3 s, a second's wait, then the count-up (or, without a better amount, at
         // once the finish), frame by frame.
-        while (s->phase() == Phase::Solved) PlayPhone::frames(1);
-        EXPECT_NEAR(PlayPhone::now() - solvedAt, 4000, 40);
+        while (s->phase() == Phase::Solved) Phone::frames(1);
+        EXPECT_NEAR(Phone::now() - solvedAt, 4000, 40);
         EXPECT_EQ(s->phase(), c.counts ? Phase::CountUp : Phase::Done);
         ASSERT_TRUE(ScreenPhone::until(s, Phase::Done, c.amount + 2));
         EXPECT_EQ(s->prizeTotal()->field()->text(), std::to_string(phone.fund()));
@@ -410,7 +398,7 @@ TEST(ScreenGameSolve, SavesTheMarkersAmountAndCountsItIntoThePrizeFund) {
         ASSERT_TRUE(s->confetti());
         EXPECT_TRUE(s->confetti()->running());
         // The sting ends: the menu music follows and the sting is forgotten.
-        PlayPhone::seconds(8.2 - (PlayPhone::now() - solvedAt) / 1000);
+        Phone::seconds(8.2 - (Phone::now() - solvedAt) / 1000);
         EXPECT_FALSE(s->sting());
         EXPECT_EQ(ScreenPhone::music(), std::vector<std::string>{SoundManager::VX_AMBIENT});
         EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
@@ -427,7 +415,7 @@ TEST(ScreenGameSolve, CountUpStepAndATapThatSkipsIt) {
     EXPECT_EQ(s->score_counter, 7);
     int frames = 1;  // the first move is in the frame it starts in
     while (s->phase() == Phase::CountUp) {
-        PlayPhone::frames(1);
+        Phone::frames(1);
         ++frames;
     }
     EXPECT_EQ(frames, 64 + 3);
@@ -436,7 +424,7 @@ TEST(ScreenGameSolve, CountUpStepAndATapThatSkipsIt) {
     auto t = again.playing(0, 0);
     t->grid()->signal.dispatch();
     ASSERT_TRUE(ScreenPhone::until(t, Phase::CountUp, 200));
-    PlayPhone::frames(5);
+    Phone::frames(5);
     again.tap({5, 300});
     EXPECT_EQ(t->phase(), Phase::Done);
     EXPECT_EQ(t->scoreCount, 0);
@@ -448,7 +436,7 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     ScreenPhone phone;
     phone.round(3).setScore(0, 99);  // 99 coins
     auto s = phone.playing(0, 2);
-    PlayPhone::seconds(19.8);
+    Phone::seconds(19.8);
     phone.sounds();
     const int writes = phone.writes;
     ASSERT_TRUE(ScreenPhone::until(s, Phase::TimedOut, 10));
@@ -459,7 +447,7 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     EXPECT_EQ(phone.sounds(), std::vector<std::string>{SoundManager::VX_SFX_Wrong1});
     ASSERT_TRUE(s->cover());
     EXPECT_TRUE(s->pill());
-    PlayPhone::seconds(2.6);
+    Phone::seconds(2.6);
     ASSERT_TRUE(s->revealBubble());
     ASSERT_TRUE(s->replayButton());
     ASSERT_TRUE(s->hostClip());
@@ -473,7 +461,7 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     ASSERT_TRUE(box);
     const int reveals = Save::reveal_amount();
     phone.tapOn(*box->btn_one());
-    PlayPhone::frames(2);
+    Phone::frames(2);
     EXPECT_EQ(s->phase(), Phase::TimedOut);
     EXPECT_EQ(Save::currency_spent(), 0);
     EXPECT_EQ(Save::reveal_amount(), reveals);
@@ -481,7 +469,7 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     // The host scratches his head, looping, until a reveal.
     int highest = 0;
     for (int i = 0; i < 150; ++i) {
-        PlayPhone::frames(1);
+        Phone::frames(1);
         highest = std::max(highest, s->hostClip()->currentFrame());
     }
     EXPECT_GE(highest, 99);  // frame 100 sends it back at once
@@ -495,12 +483,12 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     EXPECT_EQ(Save::reveal_amount(), reveals + 1);
     EXPECT_EQ(s->hostClip()->getVariable("keep_scratching"), platform::ClipValue(false));
     EXPECT_EQ(phone.round(0).getScore(2), 0);  // a reveal pays nothing
-    PlayPhone::seconds(1.5);
+    Phone::seconds(1.5);
     EXPECT_FALSE(s->revealBubble()->parent());
     EXPECT_FALSE(s->cover()->parent());
     ASSERT_TRUE(s->answerBubble());
     EXPECT_GT(s->replayButton()->y(), Size::stageHeight());
-    PlayPhone::seconds(5);
+    Phone::seconds(5);
     EXPECT_EQ(s->hostClip()->currentFrame(), 150);  // played out, and stopped there
     EXPECT_FALSE(s->hostClip()->isPlaying());
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
@@ -508,7 +496,7 @@ TEST(ScreenGameTimeUp, SavesZeroAndTheRevealChargesAHundredOrIsRefused) {
     // Next still works: half a second later the next level opens.
     phone.tapOn(*s->forwardButton());
     EXPECT_EQ(StateManager::currentState(), s);
-    PlayPhone::seconds(0.6);
+    Phone::seconds(0.6);
     EXPECT_NE(StateManager::currentState(), s);
     EXPECT_EQ(PackManager::currentLevelNum, 3);
     EXPECT_EQ(StateManager::currentStateName(), ScreenGame::NAME);
@@ -523,7 +511,7 @@ TEST(ScreenGameTimeUp, StoredWinStaysReplayKeepsTheLevelDoneMovesToTheMenu) {
     s->timer()->signal.dispatch();
     EXPECT_EQ(phone.round(0).getScore(4), 40);
     EXPECT_EQ(phone.writes, writes + 1);  // written again all the same
-    PlayPhone::seconds(2.6);
+    Phone::seconds(2.6);
     phone.tapOn(*s->replayButton());
     auto replay = ScreenPhone::screen();
     ASSERT_NE(replay, s);  // a fresh screen at once, same level
@@ -534,7 +522,7 @@ TEST(ScreenGameTimeUp, StoredWinStaysReplayKeepsTheLevelDoneMovesToTheMenu) {
     auto bonus = phone.playing(3, 8);
     bonus->timer()->signal.dispatch();
     EXPECT_EQ(phone.round(3).getScore(8), 0);
-    PlayPhone::seconds(2.6);
+    Phone::seconds(2.6);
     phone.tapOn(*bonus->forwardButton());
     EXPECT_EQ(PackManager::currentRoundNum, 4);  // after round 4's bonus
     EXPECT_EQ(PackManager::currentLevelNum, 0);
@@ -542,7 +530,7 @@ TEST(ScreenGameTimeUp, StoredWinStaysReplayKeepsTheLevelDoneMovesToTheMenu) {
     EXPECT_EQ(bonus->numChildren(), 0);  // cleared at once
     EXPECT_TRUE(bonus->released());
     EXPECT_EQ(StateManager::currentState(), bonus);
-    PlayPhone::seconds(0.6);
+    Phone::seconds(0.6);
     EXPECT_EQ(StateManager::currentStateName(), ScreenGameMenu::NAME);
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
@@ -552,7 +540,7 @@ TEST(ScreenGameLeaving, MidIntroLeavesNothingBehindAndNoLaterTimeUp) {
     std::weak_ptr<ScreenGame> gone;
     {
         auto s = phone.open(0, 0);
-        PlayPhone::frames(1);  // the host's load under way
+        Phone::frames(1);  // the host's load under way
         EXPECT_TRUE(s->clipLoadPending());
         gone = s;
     }
@@ -560,7 +548,7 @@ TEST(ScreenGameLeaving, MidIntroLeavesNothingBehindAndNoLaterTimeUp) {
     EXPECT_FALSE(gone.lock() && gone.lock()->clipLoadPending());
     expectNothingLeft(gone, phone);
     EXPECT_EQ(phone.round(0).getScore(0), -1);  // never played stays never played
-    PlayPhone::seconds(25);
+    Phone::seconds(25);
     EXPECT_EQ(phone.round(0).getScore(0), -1);
 
     // Leaving in play: no time-up sound or save follows.
@@ -568,15 +556,15 @@ TEST(ScreenGameLeaving, MidIntroLeavesNothingBehindAndNoLaterTimeUp) {
     {
         auto s = phone.playing(0, 1);
         played = s;
-        PlayPhone::seconds(2);
+        Phone::seconds(2);
         StateManager::state<ScreenGameMenu>();
         const double progress = s->timer()->progress();
-        PlayPhone::seconds(2);
+        Phone::seconds(2);
         EXPECT_EQ(s->timer()->progress(), progress);  // the clock stopped with the screen
     }
     phone.sounds();
     expectNothingLeft(played, phone);
-    PlayPhone::seconds(25);
+    Phone::seconds(25);
     EXPECT_EQ(phone.round(0).getScore(1), -1);
     EXPECT_TRUE(phone.sounds().empty());
 }
@@ -588,7 +576,7 @@ TEST(ScreenGameLeaving, MidCountUpTheStingGivesWayAndNothingIsLeft) {
         auto s = phone.playing(0, 0);
         s->grid()->signal.dispatch();
         ASSERT_TRUE(ScreenPhone::until(s, Phase::CountUp, 200));
-        PlayPhone::frames(3);
+        Phone::frames(3);
         EXPECT_TRUE(s->sting());
         gone = s;
         phone.tapOn(*s->homeButton());  // Home: at once
@@ -607,18 +595,18 @@ TEST(ScreenGameLeaving, BackInTheHalfSecondAfterNextSwitchesNowhereElse) {
     {
         auto s = phone.playing(0, 6);
         s->timer()->signal.dispatch();
-        PlayPhone::seconds(2.6);
+        Phone::seconds(2.6);
         phone.tapOn(*s->forwardButton());
         EXPECT_TRUE(s->switchPending());
         EXPECT_DOUBLE_EQ(s->forwardButton()->alpha(), 0.7);
-        PlayPhone::seconds(0.2);
+        Phone::seconds(0.2);
         gone = s;
     }
     {
         // Even while something (a running dispatch) still holds the old screen.
         auto held = gone.lock();
         StateManager::state<ScreenGameMenu>();  // what Back does
-        PlayPhone::seconds(1);
+        Phone::seconds(1);
         EXPECT_EQ(StateManager::currentStateName(), ScreenGameMenu::NAME);
         EXPECT_EQ(PackManager::currentLevelNum, 6);
     }
@@ -637,19 +625,19 @@ TEST(ScreenGameSetUp, WithAnimationsOffThePuzzleIsStillAndTheIntroStillPlays) {
     ScreenPhone phone;
     Save::play_anim(false);
     auto s = phone.open(0, 0);
-    for (int i = 0; i < 10 && !s->introClip(); ++i) PlayPhone::frames(1);
+    for (int i = 0; i < 10 && !s->introClip(); ++i) Phone::frames(1);
     ASSERT_TRUE(s->introClip());
     ASSERT_TRUE(s->hostClip());
     const int frame = s->introClip()->currentFrame();
-    PlayPhone::frames(3);
+    Phone::frames(3);
     EXPECT_EQ(s->introClip()->currentFrame(), frame + 3);
     ASSERT_TRUE(ScreenPhone::until(s, Phase::Play));
     ASSERT_TRUE(s->puzzleClip());
     EXPECT_EQ(s->puzzleClip()->currentFrame(), s->puzzleClip()->totalFrames());
     EXPECT_FALSE(s->puzzleClip()->isPlaying());
-    PlayPhone::seconds(20.5);
+    Phone::seconds(20.5);
     ASSERT_EQ(s->phase(), Phase::TimedOut);
-    PlayPhone::seconds(2.5);
+    Phone::seconds(2.5);
     ASSERT_TRUE(s->hostClip());
     EXPECT_EQ(s->hostClip()->currentFrame(), s->hostClip()->totalFrames());  // shown still, on its last frame
     EXPECT_FALSE(s->hostClip()->isPlaying());
