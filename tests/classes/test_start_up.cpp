@@ -18,6 +18,8 @@
 #include "Preloader.h"
 #include "classes/Global.h"
 #include "classes/managers/BackManager.h"
+#include "classes/managers/adverts/AdvertManager.h"
+#include "classes/managers/adverts/core/AdvertCore.h"
 #include "classes/managers/BackgroundManager.h"
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
@@ -178,10 +180,12 @@ TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {
     EXPECT_FALSE(Start::app().exitRequested());
     ASSERT_TRUE(start.untilStarted());
     EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");
-    // The prompt opened over the splash stays on top: the first screen goes in beneath it.
-    ASSERT_EQ(start.stage->numChildren(), 3);
+    // The prompt opened over the splash stays on top: the first screen and the banner strip
+    // above it go in beneath it.
+    ASSERT_EQ(start.stage->numChildren(), 4);
     EXPECT_EQ(start.stage->getChildAt(1), StateManager::currentState());
-    EXPECT_NE(std::dynamic_pointer_cast<MessageDisplay>(start.stage->getChildAt(2)), nullptr);
+    EXPECT_EQ(start.stage->getChildAt(2), std::static_pointer_cast<platform::DisplayObject>(AdvertManager::admob()));
+    EXPECT_NE(std::dynamic_pointer_cast<MessageDisplay>(start.stage->getChildAt(3)), nullptr);
 }
 
 TEST(StartUp, AnErrorEscapingAHandlerLeavesTheAppRunning) {
