@@ -8,6 +8,7 @@
 #include "platform/core/Bitmap.h"
 #include "platform/core/Graphics.h"
 #include "platform/services/AdvertNetwork.h"
+#include "tesmo/bitmap/bitmapDispose.h"
 #include "tesmo/mobile/updates/IMGUpdate.h"
 #include "tesmo/sound/SoundManager.h"
 
@@ -131,6 +132,7 @@ void AdmobManager::onHouseBannerRead(platform::Event&) {
     if (!picture || !defaultSprite || picture->width() <= 0 || picture->height() <= 0) return;
     double scale = std::min(_default_rect.width / picture->width(), _default_rect.height / picture->height());
     picture->setSmoothing(true);
+    disposeOnRemoval(*picture);
     picture->setScaleX(scale);
     picture->setScaleY(scale);
     picture->setX(std::round((Size::stageWidth() - picture->width()) / 2));
