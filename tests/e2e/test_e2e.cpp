@@ -218,14 +218,15 @@ TEST(EndToEnd, FirstRunAdvertOverThePackScreen) {
     // The probe page answers: no page is served here, so its answer is scripted.
     platform::services::UrlProbe::script(platform::services::ProbeScript{{true}, 2});
     int code = runGame(dir, "540x960", {"--adverts", "fill"},
-                       "wait 100\ncheck screen ScreenPack\nscreenshot " + shot.string() +
+                       "wait 240\ncheck screen ScreenPack\nscreenshot " + shot.string() +
                            "\ntap 270 480\nwait 10\nscreenshot " + after.string() + "\n");
     platform::services::UrlProbe::script(std::nullopt);
     platform::services::configureAdverts({});
     EXPECT_EQ(code, 0);
     auto open = readPng(shot), closed = readPng(after);
     ASSERT_TRUE(open && closed);
-    // The advert covers the whole window, banner included; a tap takes it away.
+    // The advert covers the whole window, banner included, until its time-out (well after
+    // frame 240, however long the start took); a tap takes it away.
     EXPECT_EQ(open->getPixel32(5, 5), 0xff1c2a3au);
     EXPECT_EQ(open->getPixel32(270, 955), 0xff1c2a3au);
     EXPECT_NE(closed->getPixel32(5, 5), 0xff1c2a3au);

@@ -23,7 +23,7 @@ struct AdvertSettings {
     AdAnswer fullScreen = AdAnswer::Fill;
     int answerFrames = 3;           // frames before a load or a show answers
     int bannerHeight = 0;           // pixels; 0: 50 times the screen density
-    double closeAfterMs = 5000;     // an open full-screen advert closes itself after this
+    double closeAfterMs = 10000;    // an open full-screen advert closes itself after this
 };
 
 // "none" (no network: the default), "fill", "fail" or "silent" (nothing ever answers).
