@@ -19,6 +19,8 @@
 #include "Preloader.h"
 #include "classes/Global.h"
 #include "classes/managers/BackManager.h"
+#include "classes/managers/adverts/AdvertManager.h"
+#include "classes/managers/adverts/core/AdvertCore.h"
 #include "classes/managers/BackgroundManager.h"
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
@@ -186,11 +188,12 @@ TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
         bool readsHeapSize;   // a 64m heap then switches animations off
         bool keepsClips;      // the clip cache
         int fullAdvertEnds;   // adEndSignal dispatches of one full-screen request
+        bool adverts;         // adverts and the games service exist on this kind
     };
     const Row rows[] = {
-        {Global::DEVICE_ANDROID, true, false, 1},
-        {Global::DEVICE_IOS, false, true, 1},
-        {Global::DEVICE_KINDLE, false, false, 0},
+        {Global::DEVICE_ANDROID, true, false, 1, true},
+        {Global::DEVICE_IOS, false, true, 1, true},
+        {Global::DEVICE_KINDLE, false, false, 0, false},
     };
     const std::string built = Global::device;
     for (const auto& row : rows) {
@@ -200,8 +203,8 @@ TEST(StartUp, EachDeviceKindTakesItsOwnBranches) {
         ASSERT_TRUE(start.untilStarted());
         EXPECT_EQ(Save::readText("play_anim"), row.readsHeapSize ? "false" : "true");
         EXPECT_EQ(SwfManager::active(), row.keepsClips);
-        EXPECT_FALSE(AdvertManager::active());
-        EXPECT_FALSE(GameManager::isSupported());
+        EXPECT_EQ(AdvertManager::active(), row.adverts);
+        EXPECT_EQ(GameManager::isSupported(), row.adverts);
 
         int ends = 0;
         platform::ScopedConnection counting = AdvertManager::adEndSignal.add([&ends] { ++ends; });
@@ -224,10 +227,12 @@ TEST(StartUp, BackBeforeMainIsThePlatformsAndAfterItTheApps) {
     EXPECT_FALSE(Start::app().exitRequested());
     ASSERT_TRUE(start.untilStarted());
     EXPECT_EQ(StateManager::currentStateName(), "ScreenPack");
-    // The prompt opened over the splash stays on top: the first screen goes in beneath it.
-    ASSERT_EQ(start.stage->numChildren(), 3);
+    // The prompt opened over the splash stays on top: the first screen and the banner strip
+    // above it go in beneath it.
+    ASSERT_EQ(start.stage->numChildren(), 4);
     EXPECT_EQ(start.stage->getChildAt(1), StateManager::currentState());
-    EXPECT_NE(std::dynamic_pointer_cast<MessageDisplay>(start.stage->getChildAt(2)), nullptr);
+    EXPECT_EQ(start.stage->getChildAt(2), std::static_pointer_cast<platform::DisplayObject>(AdvertManager::admob()));
+    EXPECT_NE(std::dynamic_pointer_cast<MessageDisplay>(start.stage->getChildAt(3)), nullptr);
 }
 
 TEST(StartUp, AnErrorEscapingAHandlerLeavesTheAppRunning) {

@@ -23,12 +23,21 @@
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
 #include "classes/managers/Size.h"
+#include "classes/vexlo/confetti/Confetti.h"
+#include "classes/vexlo/confetti/ConfettiManager.h"
+#include "platform/core/Graphics.h"
+#include "platform/core/Runtime.h"
+#include "platform/io/KeyValueStore.h"
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/backend/App.h"
 #include "platform/backend/ScriptRunner.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Files.h"
+#include "platform/services/AdvertNetwork.h"
+#include "platform/services/GamesService.h"
+#include "platform/text/Fonts.h"
+#include "platform/services/Reachability.h"
 
 namespace fs = std::filesystem;
 
@@ -210,5 +219,173 @@ TEST(EndToEnd, ASidewaysPhoneShowsThePortraitLayout) {
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 540; ++x) differing += sideways->getPixel32(x, y) != upright->getPixel32(x, y);
     EXPECT_EQ(differing, 0);
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// Runs the whole game headless on a screen of that size with the script's lines; 0 when the
+// script ran to its end.
+int runGame(const fs::path& dir, const std::string& screen, const std::vector<std::string>& extra,
+            const std::string& script) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path app = applicationFolder(dir);
+    std::ofstream(dir / "script.txt") << script;
+    const std::string savedHost = Global::asset_url;
+    Global::asset_url = refusedHost();
+    std::vector<std::string> args = {"--headless", "--screen",  screen, "--script", (dir / "script.txt").string(),
+                                     "--storage",  (dir / "storage").string(), "--app", app.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string_view> views(args.begin(), args.end());
+    auto parsed = platform::parseLaunchOptions(views);
+    if (!parsed.options) return -1;
+    int code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
+    Global::asset_url = savedHost;
+    return code;
+}
+
+std::shared_ptr<platform::BitmapData> readPng(const fs::path& png) {
+    std::ifstream in(png, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return platform::decodeImage(bytes);
+}
+
+}  // namespace
+
+// With no advert network the game's own banner fills the strip under the first screen.
+TEST(EndToEnd, HouseBannerUnderTheFirstScreen) {
+    fs::path generated = fs::path(TEST_BINARY_DIR).parent_path() / "bin" / "app" / "adverts" / "1.jpg";
+    if (!fs::exists(generated)) GTEST_SKIP() << "no generated content in this build tree";
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        fs::path shot = fs::path(TEST_BINARY_DIR) / ("house_banner_" + size + ".png");
+        fs::remove(shot);
+        fs::path dir = fs::temp_directory_path() / ("e2e-banner-" + std::to_string(::getpid()));
+        int code = runGame(dir, size, {}, "wait 240\ncheck screen ScreenPack\nscreenshot " + shot.string() + "\n");
+        EXPECT_EQ(code, 0);
+        auto picture = readPng(shot);
+        ASSERT_TRUE(picture);
+        // The strip is sf(45) high; beside the fitted picture it is the strip's own dark grey.
+        int strip = int(45 * std::min(w / 400.0, h / 700.0));
+        EXPECT_EQ(picture->getPixel32(1, h - 2), 0xff111111u);
+        EXPECT_EQ(picture->getPixel32(1, h - strip + 1), 0xff111111u);
+        EXPECT_NE(picture->getPixel32(1, h - strip - 2), 0xff111111u);
+        // The picture itself, bottom-centred: not the strip's colour across its middle.
+        int differing = 0;
+        for (int x = w / 4; x < 3 * w / 4; x += 4) differing += picture->getPixel32(x, h - strip / 2) != 0xff111111u;
+        EXPECT_GT(differing, w / 16);
+        fs::remove_all(dir);
+    }
+}
+
+// With an advert network the first run opens a full-screen advert over the pack screen and the
+// service's banner sits at the bottom.
+TEST(EndToEnd, FirstRunAdvertOverThePackScreen) {
+    fs::path generated = fs::path(TEST_BINARY_DIR).parent_path() / "bin" / "app" / "adverts" / "1.jpg";
+    if (!fs::exists(generated)) GTEST_SKIP() << "no generated content in this build tree";
+    fs::path dir = fs::temp_directory_path() / ("e2e-advert-" + std::to_string(::getpid()));
+    fs::path shot = fs::path(TEST_BINARY_DIR) / "first_run_advert_540x960.png";
+    fs::path after = fs::path(TEST_BINARY_DIR) / "service_banner_540x960.png";
+    fs::remove(shot);
+    fs::remove(after);
+    // The probe page answers: no page is served here, so its answer is scripted.
+    platform::services::UrlProbe::script(platform::services::ProbeScript{{true}, 2});
+    int code = runGame(dir, "540x960", {"--adverts", "fill"},
+                       "wait 240\ncheck screen ScreenPack\nscreenshot " + shot.string() +
+                           "\ntap 270 480\nwait 10\nscreenshot " + after.string() + "\n");
+    platform::services::UrlProbe::script(std::nullopt);
+    platform::services::configureAdverts({});
+    EXPECT_EQ(code, 0);
+    auto open = readPng(shot), closed = readPng(after);
+    ASSERT_TRUE(open && closed);
+    // The advert covers the whole window, banner included, until its time-out (well after
+    // frame 240, however long the start took); a tap takes it away.
+    EXPECT_EQ(open->getPixel32(5, 5), 0xff1c2a3au);
+    EXPECT_EQ(open->getPixel32(270, 955), 0xff1c2a3au);
+    EXPECT_NE(closed->getPixel32(5, 5), 0xff1c2a3au);
+    // The service's banner, centred on the dark backdrop the game puts under it.
+    EXPECT_EQ(closed->getPixel32(270, 955), 0xff2d6cdfu);
+    EXPECT_EQ(closed->getPixel32(2, 955), 0xff111111u);
+    fs::remove_all(dir);
+}
+
+// Confetti over a whole phone screen in the shipped pictures, some way into its fall.
+TEST(EndToEnd, ConfettiFalling) {
+    fs::path dir = fs::temp_directory_path() / ("e2e-confetti-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "storage");
+    const fs::path app = applicationFolder(dir);
+    if (!fs::exists(app / "embed" / "spritesheet_json_2.json")) GTEST_SKIP() << "no generated sprite sheet";
+    platform::Files::setStorageRoot(dir / "storage");
+    platform::Files::setApplicationRoot(app);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        auto stage = platform::Stage::create(w, h);
+        Size::init(*stage);
+        Embed::init();
+        Save::init();
+        auto backdrop = platform::make<platform::Sprite>();
+        backdrop->graphics().beginFill(0x0a0a8a);
+        backdrop->graphics().drawRect(0, 0, w, h);
+        backdrop->graphics().endFill();
+        stage->addChild(backdrop);
+        auto confetti = platform::make<ConfettiManager>();
+        stage->addChild(confetti);
+        confetti->create({0, 0, double(w), double(h)});
+        confetti->start();
+        platform::runtime().advanceFrames(200);
+        auto& frame = stage->render();
+        fs::path shot = fs::path(TEST_BINARY_DIR) / ("confetti_" + size + ".png");
+        auto png = platform::encodePng(frame);
+        std::ofstream(shot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        // Every piece shows over the backdrop at its own place.
+        int shown = 0;
+        for (auto& piece : confetti->confetti_vec) {
+            int x = int(piece->x()), y = int(piece->y());
+            if (x >= 0 && x < w && y >= 0 && y < h) shown += frame.getPixel32(x, y) != 0xff0a0a8au;
+        }
+        EXPECT_GE(shown, 25);
+        stage->removeChildren();
+        platform::KeyValueStore::closeAll();
+    }
+    platform::Files::setStorageRoot({});
+    platform::Files::setApplicationRoot({});
+    fs::remove_all(dir);
+}
+
+// The desktop games service's leaderboard over a phone screen, in the shipped fonts.
+TEST(EndToEnd, LeaderboardOverlay) {
+    fs::path dir = fs::temp_directory_path() / ("e2e-board-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "storage");
+    const fs::path app = applicationFolder(dir);
+    platform::Files::setStorageRoot(dir / "storage");
+    platform::Files::setApplicationRoot(app);
+    if (fs::is_directory(app / "fonts")) platform::Fonts::registerBundled(app / "fonts");
+    auto& games = platform::services::GamesService::instance();
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        auto stage = platform::Stage::create(w, h);
+        stage->setColor(0x0a0a8a);
+        games.configure({});
+        games.signIn();
+        platform::runtime().advanceFrames(5);
+        games.submitScore("board_p1", 123450);
+        games.showLeaderboard("board_p1");
+        platform::runtime().advanceFrames(1);
+        auto& frame = stage->render();
+        fs::path shot = fs::path(TEST_BINARY_DIR) / ("leaderboard_" + size + ".png");
+        auto png = platform::encodePng(frame);
+        std::ofstream(shot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        EXPECT_NE(frame.getPixel32(5, 5), 0xff0a0a8au);
+        games.configure({});
+        stage->removeChildren();
+    }
+    platform::Files::setStorageRoot({});
+    platform::Files::setApplicationRoot({});
     fs::remove_all(dir);
 }

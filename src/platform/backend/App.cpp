@@ -13,6 +13,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/io/Device.h"
 #include "platform/io/Files.h"
+#include "platform/services/AdvertNetwork.h"
+#include "platform/services/GamesService.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Fonts.h"
 
@@ -79,6 +81,8 @@ public:
         if (fs::path fonts = folders.application / "fonts"; fs::is_directory(fonts) && !Fonts::registerBundled(fonts))
             std::cerr << "note: some bundled fonts are missing from " << fonts.string() << "\n";
         Sound::init(o.headless ? Sound::Backend::Null : Sound::Backend::Mixer);
+        services::configureAdverts(*services::advertSettingsFor(o.adverts));
+        services::GamesService::instance().configure(*services::gamesSettingsFor(o.games));
         setUncaughtErrorHook(consoleErrorHook(std::cerr));
         auto& app = NativeApplication::instance();
         app.clearExitRequest();

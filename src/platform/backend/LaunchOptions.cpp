@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/services/AdvertNetwork.h"
+#include "platform/services/GamesService.h"
+
 namespace platform {
 
 namespace {
@@ -95,6 +98,18 @@ std::string setFps(LaunchOptions& o, std::string_view v) {
     return {};
 }
 
+std::string setAdverts(LaunchOptions& o, std::string_view v) {
+    if (!services::advertSettingsFor(v)) return "--adverts wants none, fill, fail or silent, not '" + std::string(v) + "'";
+    o.adverts = std::string(v);
+    return {};
+}
+
+std::string setGames(LaunchOptions& o, std::string_view v) {
+    if (!services::gamesSettingsFor(v)) return "--games wants on, off or refuse, not '" + std::string(v) + "'";
+    o.games = std::string(v);
+    return {};
+}
+
 const std::map<std::string_view, Setter>& valueOptions() {
     static const std::map<std::string_view, Setter> table = {
         {"--screen", setScreen},
@@ -106,6 +121,8 @@ const std::map<std::string_view, Setter>& valueOptions() {
         {"--seed", setSeed},
         {"--frames", setFrames},
         {"--fps", setFps},
+        {"--adverts", setAdverts},
+        {"--games", setGames},
     };
     return table;
 }
@@ -188,6 +205,8 @@ std::string launchUsage(std::string_view program) {
            "  --app DIR        the application folder (default: 'app' beside the program)\n"
            "  --seed N         a fixed seed for the random source (default: a fresh one at each start)\n"
            "  --fps N          frames per second (default 30)\n"
+           "  --adverts MODE   the advert networks: none (default), fill, fail or silent\n"
+           "  --games MODE     the games service: on (default), off or refuse\n"
            "  --headless       no window; needs --script or --frames\n"
            "  --script FILE    headless: run the commands of FILE, then leave\n"
            "  --frames N       headless: run N frames, then leave\n";

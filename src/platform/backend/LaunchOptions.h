@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;
     std::optional<int> frames;  // headless without a script: run this many frames, then leave
     int fps = 30;
+    std::string adverts = "none";  // --adverts: the desktop advert networks (none, fill, fail, silent)
+    std::string games = "on";      // --games: the desktop games service (on, off, refuse)
 
     // Names the per-user data folder. Set by main(), never by the command line.
     std::string appId = "app";

@@ -264,6 +264,7 @@ void NativeApplication::deactivate() {
 }
 
 bool NativeApplication::keyDown(int keyCode) {
+    if (nativeKeyHandler && nativeKeyHandler(keyCode)) return false;
     KeyboardEvent e(events::KEY_DOWN, keyCode);
     dispatchEvent(e);
     bool proceed = !e.isDefaultPrevented();

@@ -99,6 +99,10 @@ public:
     bool exitRequested() const { return exitRequested_; }
     void clearExitRequest() { exitRequested_ = false; }
 
+    // A native view over the app (an advert, a leaderboard) sees keys first; true when it took
+    // the key, which then never reaches the app.
+    std::function<bool(int keyCode)> nativeKeyHandler;
+
     bool keepAwake() const { return keepAwake_; }
     void setKeepAwake(bool v);
     std::function<void(bool)> onKeepAwakeChanged;

@@ -34,6 +34,9 @@ TEST(LaunchOptions, DefaultsAreThePortraitPhoneInAWindow) {
     EXPECT_TRUE(p.options->storage.empty());
     EXPECT_TRUE(p.options->app.empty());
     EXPECT_FALSE(p.options->seed);
+    // No advert network; a games service that lets the player in.
+    EXPECT_EQ(p.options->adverts, "none");
+    EXPECT_EQ(p.options->games, "on");
     // 540x960 over a five-inch diagonal.
     EXPECT_DOUBLE_EQ(p.options->effectiveDpi(), 220);
 }
@@ -77,6 +80,16 @@ TEST(LaunchOptions, GoodValues) {
         {{"--seed", "18446744073709551615"}, [](auto& o) { EXPECT_EQ(o.seed, 18446744073709551615ull); }},
         {{"--seed", "0"}, [](auto& o) { EXPECT_EQ(o.seed, 0u); }},
         {{"--fps", "1", "--fps", "24"}, [](auto& o) { EXPECT_EQ(o.fps, 24); }},
+        {{"--adverts", "fill", "--games=refuse"},
+         [](auto& o) {
+             EXPECT_EQ(o.adverts, "fill");
+             EXPECT_EQ(o.games, "refuse");
+         }},
+        {{"--adverts=silent", "--games", "off"},
+         [](auto& o) {
+             EXPECT_EQ(o.adverts, "silent");
+             EXPECT_EQ(o.games, "off");
+         }},
     };
     for (const auto& c : cases) {
         auto p = parse(c.args);
@@ -105,6 +118,9 @@ TEST(LaunchOptions, BadValuesSayWhat) {
         {{"--headless", "--frames", "ten"}, "--frames wants"},
         {{"--storage", ""}, "--storage wants a folder"},
         {{"--app="}, "--app wants a folder"},
+        {{"--adverts", "lots"}, "--adverts wants none, fill, fail or silent"},
+        {{"--adverts"}, "--adverts wants a value"},
+        {{"--games", "maybe"}, "--games wants on, off or refuse"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"540x960"}, "unknown option '540x960'"},
         {{"--script", "a.txt"}, "--script needs --headless"},

@@ -85,6 +85,9 @@ inline std::vector<Frame> sheetFrames(const std::string& density) {
         {"btn_pass", 80, 40, solid(kBlue)},
         {"btn_settings1", 100, 80, solid(kGreen)},
         {"btn_settings1_down", 100, 80, solid(kYellow)},
+        {"confetti_red", 24, 24, solid(kRed)},
+        {"confetti_yellow", 24, 24, solid(kYellow)},
+        {"confetti_blue", 24, 24, solid(kBlue)},
     };
 }
 

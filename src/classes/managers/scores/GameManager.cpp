@@ -1,5 +1,12 @@
 #include "classes/managers/scores/GameManager.h"
 
+#include "classes/Global.h"
+#include "classes/managers/packs/PackInstance.h"
+#include "classes/managers/packs/PackManager.h"
+#include "classes/managers/scores/AmazonGamesManager.h"
+#include "classes/managers/scores/GameCentreManager.h"
+#include "classes/managers/scores/GoogleGamesManager.h"
+
 namespace {
 // Names the facade's completion listener on the service's signal.
 const char kCompletion = 0;
@@ -7,7 +14,12 @@ const platform::Signal<>::Key kCompletionKey{&kCompletion, 1};
 }  // namespace
 
 void GameManager::create(const std::shared_ptr<platform::Stage>& stage) {
-    _instance = std::make_unique<GamesCore>();
+    if (Global::device == Global::DEVICE_IOS)
+        _instance = std::make_unique<GameCentreManager>();
+    else if (Global::device == Global::DEVICE_KINDLE)
+        _instance = std::make_unique<AmazonGamesManager>();
+    else
+        _instance = std::make_unique<GoogleGamesManager>();
     _instance->create(stage);
 }
 
@@ -28,6 +40,12 @@ void GameManager::show_scoreboard(const std::string& scoreboard_id) {
 
 void GameManager::submit_score(const std::string& scoreboard_id, int score) {
     if (_instance) _instance->submit_score(scoreboard_id, score);
+}
+
+void GameManager::submit_pack_score() {
+    auto num = PackManager::currentPackNum;
+    if (num < 0 || static_cast<std::size_t>(num) >= PackManager::packVec.size()) return;
+    submit_score(PackManager::currentPackName(), PackManager::packVec[static_cast<std::size_t>(num)].packScore());
 }
 
 bool GameManager::isSupported() { return _instance && _instance->isSupported(); }

@@ -1,21 +1,36 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "platform/core/DisplayObject.h"
 #include "platform/core/Geometry.h"
 
-// The confetti layer over a rectangle of its parent. This build's layer is still empty: it
-// keeps the interface its owners call and shows nothing.
+class Confetti;
+
+// A layer of confetti raining over a rectangle of its parent, again and again, until it stops
+// or leaves the stage. Nothing at all when clip animations are off.
 class ConfettiManager : public platform::Sprite {
 public:
     static constexpr int CONFETTI_AMOUNT = 30;
 
-    void create(const platform::Rectangle& rect);
-    void start();
-    void stop();
+    ConfettiManager();
+    ~ConfettiManager() override;
 
-    const platform::Rectangle& area() const { return rect_; }
+    void create(const platform::Rectangle& rect);
+    // Starts every piece, then moves them all once per frame.
+    void start();
+    // The pieces freeze where they are; a stopped layer stays stopped.
+    void stop();
+    // One frame's move of every piece.
+    void update();
     bool running() const { return running_; }
 
+    std::vector<std::shared_ptr<Confetti>> confetti_vec;
+
 private:
-    platform::Rectangle rect_;
+    void cleaup(platform::Event&);
+    void onEnterFrame(platform::Event&);
+
     bool running_ = false;
+    bool stopped_ = false;
 };

@@ -1,5 +1,9 @@
 #include "classes/managers/adverts/core/AdvertCore.h"
 
-AdvertCore::AdvertCore() = default;
+#include "classes/managers/Size.h"
+
+AdvertCore::AdvertCore()
+    : _default_rect{0, static_cast<double>(Size::stageHeight() - Size::sf(45)), static_cast<double>(Size::stageWidth()),
+                    static_cast<double>(Size::sf(45))} {}
 
 AdvertCore::~AdvertCore() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/DisplayObject.h"
+#include "platform/core/Geometry.h"
 
 // The base of the advert services: a sprite the facade puts on the stage, whose operations do
 // nothing until a service overrides them.
@@ -14,4 +15,10 @@ public:
     virtual bool supported() { return false; }
     virtual void show_full_advert() {}
     virtual void show_video_advert() {}
+    // The request was ended from outside (its watchdog): drop its listeners, end nothing.
+    virtual void abandon_request() {}
+
+protected:
+    // The banner strip along the bottom of the screen, measured when the service is made.
+    platform::Rectangle _default_rect;
 };

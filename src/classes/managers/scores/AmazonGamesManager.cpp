@@ -1,0 +1,3 @@
+#include "classes/managers/scores/AmazonGamesManager.h"
+
+AmazonGamesManager::~AmazonGamesManager() = default;
