@@ -11,7 +11,10 @@
 #include "classes/managers/BackgroundManager.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/screens/MenuPhone.h"
+#include "classes/managers/Save.h"
+#include "classes/screens/ScreenPack.h"
 #include "classes/screens/game/ScreenGameMenu.h"
+#include "classes/vexlo/pack/Pack.h"
 #include "platform/core/Bitmap.h"
 #include "platform/image/ImageCodec.h"
 #include "tesmo/ui/SwiperLoop.h"
@@ -59,6 +62,33 @@ TEST_P(ScreenShots, TheGameMenuFirstAndPyramidPages) {
     menu->carousel()->set_position(4);
     phone->frames(2);
     shot("game_menu_pyramid_page");
+}
+
+TEST_P(ScreenShots, ThePackScreenAndALockedCardTurned) {
+    // Some play in the free pack shows its label; the second pack is locked.
+    PackManager::packVec[0].getRound(0).setScore(0, 1200);
+    Save::show_instructions(false);
+    StateManager::state<ScreenPack>();
+    phone->frames(6);
+    auto screen = phone->screen<ScreenPack>();
+    ASSERT_TRUE(screen && screen->carousel());
+    shot("pack_screen");
+    screen->carousel()->set_position(1);
+    phone->frames(2);
+    auto card = screen->cards()[1];
+    phone->tap(*card);
+    phone->frames(4);
+    shot("pack_card_turning");
+    phone->seconds(0.7);
+    ASSERT_TRUE(card->backShowing());
+    shot("pack_card_back");
+}
+
+TEST_P(ScreenShots, ThePackScreenUnderTheSlides) {
+    Save::show_instructions(true);
+    StateManager::state<ScreenPack>();
+    phone->frames(6);
+    shot("pack_screen_slides");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShots, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}),
