@@ -49,6 +49,8 @@ public:
         PackManager::setProgressStore(
             {[] { return Save::progress(); }, [](const std::string& text) { Save::progress(text); }});
         PackManager::init();
+        // A whole-game run before this one leaves its registry behind.
+        StateManager::reset();
         BackManager::reset();
         stage->addChild(platform::make<platform::Sprite>());
         Main::registerScreens(stage);
