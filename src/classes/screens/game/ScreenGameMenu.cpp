@@ -213,8 +213,8 @@ void ScreenGameMenu::tween_out(const std::string& screen) {
     if (banner_) tween(banner_, kFlyOut, "y", -banner_->height());
     tween(bar_, kFlyOut, "y", h, {.ease = platform::ease::backIn});
     if (leaderboard_) tween(leaderboard_, kFlyOut, "x", w + leaderboard_->width());
-    tween(share_, kFlyOut, "x", -share_->width());
-    tween(back_, kFlyOut, "y", -back_->height());
+    if (share_) tween(share_, kFlyOut, "x", -share_->width());
+    if (back_) tween(back_, kFlyOut, "y", -back_->height());
     switch_ = platform::DelayedCall::call(kSwitchDelay, this, &ScreenGameMenu::switchScreen);
 }
 
@@ -257,9 +257,10 @@ void ScreenGameMenu::onLeaderboard(platform::Event&) {
 }
 
 void ScreenGameMenu::onDispose() {
-    back_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onBack);
-    settings_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onSettings);
-    share_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onShare);
+    // A build cut short by an error leaves parts unmade.
+    if (back_) back_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onBack);
+    if (settings_) settings_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onSettings);
+    if (share_) share_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onShare);
     if (leaderboard_) leaderboard_->removeEventListener(platform::events::CLICK, this, &ScreenGameMenu::onLeaderboard);
     if (switch_) switch_->kill();
     for (auto& t : tweens_) t->kill();
