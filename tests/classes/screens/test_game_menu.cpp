@@ -16,6 +16,7 @@
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "classes/vexlo/ui/message/SignInPrompt.h"
 #include "classes/screens/MenuPhone.h"
+#include "tesmo/mobile/updates/ContentFolders.h"
 #include "classes/managers/Size.h"
 #include "classes/managers/scores/GameManager.h"
 #include "classes/screens/ScreenPack.h"
@@ -242,6 +243,26 @@ TEST(GameMenu, AMissingBannerStartsThePagesNearTheTop) {
     ASSERT_TRUE(menu && menu->carousel());
     EXPECT_DOUBLE_EQ(menu->banner()->height(), 0);
     EXPECT_EQ(menu->carousel()->y(), Size::sf(20));
+}
+
+TEST(GameMenu, AShortPackFileStillGivesNineLevelsARoundAndTheirRule) {
+    MenuPhone phone;
+    // Two games in the first round, none elsewhere, none in the pyramid.
+    contenttest::writeFile(phone.storage() / "vexlos/pack_everyday/pack.xml",
+                           "<versions><pack><round1><game id=\"ev101\" points=\"25\" time=\"20\" words=\"9\"/>"
+                           "<game id=\"ev102\" points=\"25\" time=\"20\" words=\"9\"/></round1></pack></versions>");
+    phone.restart();
+    round(0).setScore(0, 20);
+    auto menu = openMenu(phone);
+    ASSERT_TRUE(menu && menu->carousel());
+    for (auto& page : menu->rounds()) EXPECT_EQ(page->buttons().size(), 9u);
+    EXPECT_EQ(menu->rounds()[0]->looks()[1], H);
+    EXPECT_EQ(menu->pyramidPage()->pyramid()->activeVec.size(), 15u);
+    phone.seconds(1.5);
+    phone.tap(*menu->rounds()[0]->buttons()[1]);
+    phone.seconds(1.1);
+    EXPECT_EQ(phone.current(), "ScreenGame");
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
 
 TEST(GameMenu, NoGamesServiceNoLeaderboardButton) {
