@@ -166,6 +166,15 @@ void ScreenPack::onCardTap(platform::MouseEvent& e) {
             if (auto screen = weak.lock()) screen->onSelect(pack_num);
         });
         card->click(e.stageX, e.stageY, pill_);
+        // The carousel hears the whole stage: it holds still while the card turns or pays (and
+        // the not-enough-coins box shows), and moves again once the card takes taps.
+        if (card->flipBlocked()) {
+            carousel_->disable();
+            card->signal_idle.add({this, 2}, [weak] {
+                auto screen = weak.lock();
+                if (screen && !screen->leaving_ && !screen->downloadBox_ && screen->carousel_) screen->carousel_->enable();
+            });
+        }
     }
     SoundManager::stopSFX();
     SoundManager::playSFX(SoundManager::select_pack, false);
@@ -291,6 +300,7 @@ void ScreenPack::onDispose() {
         card->removeEventListener(platform::events::CLICK, this, &ScreenPack::onCardTap);
         card->removeEventListener(platform::events::COMPLETE, this, &ScreenPack::onCardComplete);
         card->signal_select.remove({this, 1});
+        card->signal_idle.remove({this, 2});
     }
     if (carousel_) {
         carousel_->cleanup();

@@ -173,6 +173,12 @@ TEST(PackScreen, ALockedCardWithTooFewCoinsStaysOnItsBack) {
     phone.tap(*card->unlockButton());
     auto box = stageBox(phone);
     ASSERT_TRUE(box);
+    // Under the box the carousel holds still.
+    const auto b = card->getBounds(phone.stage.get());
+    const double midY = b.y + b.height / 2;
+    phone.drag(400, midY, {380, 300, 150});
+    phone.seconds(1.5);
+    EXPECT_EQ(screen->carousel()->get_position(), kLocked);
     phone.tap(*box->btn_one());
     EXPECT_FALSE(stageBox(phone));
     EXPECT_TRUE(card->backShowing());
@@ -180,11 +186,14 @@ TEST(PackScreen, ALockedCardWithTooFewCoinsStaysOnItsBack) {
     EXPECT_EQ(PackManager::packVec[kLocked].packLocked(), "1");
     EXPECT_EQ(CurrencyManager::currency(), 500);
     // A tap beside the button turns it back.
-    auto b = card->getBounds(phone.stage.get());
     phone.tap(b.x + b.width / 2, b.y + b.height * 0.1);
     phone.seconds(0.7);
     EXPECT_FALSE(card->backShowing());
     EXPECT_EQ(phone.current(), "ScreenPack");
+    // Then it moves again.
+    phone.drag(400, midY, {380, 300, 150});
+    phone.seconds(1.5);
+    EXPECT_NE(screen->carousel()->get_position(), kLocked);
 }
 
 TEST(PackScreen, ALockedCardPaidOpensItsPackOnce) {

@@ -294,6 +294,7 @@ void Pack::turned() {
     front_->setVisible(!backShowing_);
     back_->setVisible(backShowing_);
     flipBlock_ = false;
+    signal_idle.dispatch();
 }
 
 void Pack::pay() {
@@ -309,6 +310,7 @@ void Pack::paid(bool ok) {
     coins_.disconnect();
     if (!ok) {
         flipBlock_ = false;
+        signal_idle.dispatch();
         return;
     }
     // The block stays: the card takes no more taps until the screen is left.
@@ -347,6 +349,7 @@ void Pack::onDispose() {
     signal_select.removeAll();
     download_signal.removeAll();
     download_failed.removeAll();
+    signal_idle.removeAll();
     flipEnd_.disconnect();
     coins_.disconnect();
     frontLoad_.disconnect();

@@ -51,6 +51,8 @@ public:
     platform::Signal<int> signal_select;
     platform::Signal<> download_signal;
     platform::Signal<> download_failed;
+    // The card takes taps again: a turn has ended or a payment was refused.
+    platform::Signal<> signal_idle;
 
     // The percentage shown for a progress count (of 41), rounded, at most 100.
     static int percent(int progress);
