@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,6 +18,15 @@
 #include "support/ContentHost.h"
 #include "support/RefusedHost.h"
 #include "support/TempFolder.h"
+#include "classes/managers/packs/PackManager.h"
+#include "classes/screens/MenuPhone.h"
+#include "classes/screens/ScreenPack.h"
+#include "classes/screens/game/ScreenGameMenu.h"
+#include "classes/screens/game/ScreenRoundMenu.h"
+#include "classes/vexlo/pack/Pack.h"
+#include "classes/vexlo/ui/InstructionDisplay.h"
+#include "classes/vexlo/ui/buttons/nav/CloseButton.h"
+#include "classes/vexlo/ui/buttons/ButtonBase.h"
 #include "AndroidMain.h"
 #include "classes/Embed.h"
 #include "classes/Global.h"
@@ -203,8 +213,16 @@ TEST(EndToEnd, ASidewaysPhoneShowsThePortraitLayout) {
         std::vector<std::string_view> views(args.begin(), args.end());
         auto parsed = platform::parseLaunchOptions(views);
         ASSERT_TRUE(parsed.options) << parsed.error;
-        EXPECT_EQ(platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); }),
-                  0);
+        // Each phone in a process of its own, as each start of the game is: the screens' static
+        // services begin afresh.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); }));
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
         std::ifstream in(shot, std::ios::binary);
         shots.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -387,5 +405,77 @@ TEST(EndToEnd, LeaderboardOverlay) {
     }
     platform::Files::setStorageRoot({});
     platform::Files::setApplicationRoot({});
+    fs::remove_all(dir);
+}
+
+namespace {
+
+platform::Point centreOn(const platform::DisplayObject& object, const platform::Stage& stage) {
+    auto b = object.getBounds(&stage);
+    return {std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2)};
+}
+
+// Where the slides' close button, the first pack's card and the first level button fall on a
+// first run at this size: the same screens, built here from the same content before the run.
+struct Taps {
+    platform::Point close, card, level;
+};
+
+Taps firstRunTaps(int width, int height) {
+    Taps taps;
+    menutest::MenuPhone phone(width, height);
+    StateManager::state<ScreenPack>();
+    phone.frames(6);
+    auto packs = phone.screen<ScreenPack>();
+    taps.close = centreOn(*packs->slides()->close_button(), *phone.stage);
+    taps.card = centreOn(*packs->cards()[0], *phone.stage);
+    PackManager::currentPackNum = 0;
+    StateManager::state<ScreenGameMenu>();
+    phone.seconds(2);
+    auto menu = phone.screen<ScreenGameMenu>();
+    taps.level = centreOn(*menu->rounds()[0]->buttons()[0], *phone.stage);
+    return taps;
+}
+
+}  // namespace
+
+TEST(EndToEnd, FromThePackScreenThroughTheGameMenuToAPuzzle) {
+    fs::path dir = fs::temp_directory_path() / ("e2e-play-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path app = fs::path(TEST_BINARY_DIR).parent_path() / "bin" / "app";
+    ASSERT_TRUE(fs::exists(app / "xml" / "packs2.xml"));
+    const Taps taps = firstRunTaps(540, 960);
+    // The first run opens the slides over the pack screen; closed, the cards load, the first
+    // pack's card flies out to its game menu, whose next level opens the puzzle screen.
+    std::ofstream(dir / "script.txt") << "wait 240\n"
+                                         "check screen ScreenPack\n"
+                                         "tap " << taps.close.x << " " << taps.close.y << "\n"
+                                         "wait 10\n"
+                                         "screenshot packs.png\n"
+                                         "tap " << taps.card.x << " " << taps.card.y << "\n"
+                                         "wait 20\n"
+                                         "check screen ScreenPack\n"
+                                         "wait 25\n"
+                                         "check screen ScreenGameMenu\n"
+                                         "wait 60\n"
+                                         "screenshot menu.png\n"
+                                         "tap " << taps.level.x << " " << taps.level.y << "\n"
+                                         "wait 40\n"
+                                         "check screen ScreenGame\n"
+                                         "screenshot puzzle.png\n";
+    const std::string savedHost = Global::asset_url;
+    Global::asset_url = refusedHost();
+    std::vector<std::string> args = {"--headless", "--screen", "540x960", "--script", (dir / "script.txt").string(),
+                                     "--storage", (dir / "storage").string(), "--app", app.string()};
+    std::vector<std::string_view> views(args.begin(), args.end());
+    auto parsed = platform::parseLaunchOptions(views);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    int code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
+    Global::asset_url = savedHost;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(dir / "menu.png"));
+    EXPECT_TRUE(fs::exists(dir / "puzzle.png"));
+    fs::copy_file(dir / "menu.png", fs::path(TEST_BINARY_DIR) / "e2e_menu.png", fs::copy_options::overwrite_existing);
     fs::remove_all(dir);
 }

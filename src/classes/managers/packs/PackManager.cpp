@@ -81,6 +81,17 @@ void PackManager::init() {
     restore(progressStore().read());
 }
 
+void PackManager::reloadPack(int packNum) {
+    if (packNum < 0 || packNum >= static_cast<int>(packVec.size())) return;
+    auto& pack = packVec[static_cast<std::size_t>(packNum)];
+    const std::string kept = pack.saveStr();
+    PackInstance fresh;
+    fresh.create(pack.packNum(), pack.packID(), pack.packName(), pack.androidID(), pack.description(), pack.packPrice(),
+                 xmlReader());
+    fresh.restoreStr(kept);
+    pack = std::move(fresh);
+}
+
 void PackManager::restore(const std::string& progress) {
     for (const auto piece : ProgressText::split(progress, '|')) {
         const auto id = pieceID(piece);

@@ -54,6 +54,10 @@ public:
     static std::string progressString();
     static bool validPackID(std::string_view id);
 
+    // Reads one pack's pack file again (a pack fetched since the start), keeping its lock and
+    // progress; a number that names no pack changes nothing.
+    static void reloadPack(int packNum);
+
     // Where content XML is read from; an empty reader restores the content lookup.
     static void setXmlReader(XmlReader reader);
     // Where the progress string lives; an empty store restores the default.

@@ -26,6 +26,7 @@
 #include "platform/clip/MovieClip.h"
 #include "platform/sound/Sound.h"
 #include "support/Wav.h"
+#include "tesmo/strond/State.h"
 #include "tesmo/strond/StateManager.h"
 
 using namespace playtest;
@@ -118,7 +119,9 @@ public:
         SoundManager::init();
         usePack();
         StateManager::reset();
-        StateManager::init(stage, {StateManager::screen<ScreenGame>(), StateManager::screen<ScreenGameMenu>()});
+        // The menu a puzzle leads to stands empty here: its own tests build the real one.
+        StateManager::init(stage, {StateManager::screen<ScreenGame>(),
+                                   {ScreenGameMenu::NAME, [] { return std::make_shared<State>(); }}});
         ScreenGameMenu::autoSwipe = false;
         Save::show_googlegames(false);
     }
