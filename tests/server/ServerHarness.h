@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,6 +39,14 @@ public:
         game_.mount(http_);
         if (social) mpserver::mountSocial(http_, *social);
         http_.set_keep_alive_max_count(1);
+        // Before the reply is written, so a client that has its reply finds its request here.
+        http_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard lock(mutex_);
+            auto query = req.target.find('?');
+            std::string vars = req.method == "POST" ? req.body
+                                                    : (query == std::string::npos ? "" : req.target.substr(query + 1));
+            seen_.push_back(req.method + " " + req.path + " " + vars);
+        });
         port_ = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -49,6 +59,15 @@ public:
     RunningServer& operator=(const RunningServer&) = delete;
 
     int port() const { return port_; }
+    // Each request seen, as "METHOD /path variables" with the variables as sent (form or query).
+    std::vector<std::string> requests() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    void forget() {
+        std::lock_guard lock(mutex_);
+        seen_.clear();
+    }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     httplib::Client client() const {
         httplib::Client c("127.0.0.1", port_);
@@ -62,6 +81,8 @@ private:
     httplib::Server http_;
     int port_ = 0;
     std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> seen_;
 };
 
 inline std::filesystem::path makeTempDir(const char* stem) {
