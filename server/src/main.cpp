@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     httplib::Server http;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http.set_read_timeout(5, 0);
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(5);
     // Method, path and status only: the query and body carry the salt.
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
