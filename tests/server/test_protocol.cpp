@@ -311,6 +311,41 @@ TEST_P(Engine, TwoClientsRacingOnOneGame) {
     EXPECT_EQ(list("pa")["games"].size(), 0u);
 }
 
+// Two server processes behind a load balancer: two stores on one database, each with its server.
+TEST_P(Engine, TwoServersShareOneStore) {
+    start();
+    std::unique_ptr<mpserver::Store> otherStore;
+    if (GetParam() == "sqlite") {
+        otherStore = std::make_unique<mpserver::SqliteStore>((dir_ / "games.db").string());
+    } else {
+#ifdef MP_HAVE_POSTGRES
+        otherStore = std::make_unique<mpserver::PgStore>(servertest::PgCluster::shared().conninfo());
+#endif
+    }
+    ASSERT_TRUE(otherStore);
+    mpserver::ServerSettings settings;
+    settings.saltWord = kWord;
+    settings.now = [this] { return now_.load(); };
+    RunningServer other(*otherStore, settings);
+    for (int round = 0; round < 10; ++round) {
+        std::string id = "shared" + std::to_string(round);
+        std::atomic<int> created{0};
+        auto via = [&](const RunningServer& server) {
+            auto r = server.client().Post("/create", httplib::Params{{"gameID", id}, {"playerID1", "pa"}, {"playerID2", "pb"},
+                                                                     {"vexlos", "1:0:1,1:0:2,1:0:3,1:0:4,1:0:5"}, {"salt", salt(id)}});
+            if (r && r->status == 200) ++created;
+        };
+        std::thread a([&] { via(*server_); }), b([&] { via(other); });
+        a.join();
+        b.join();
+        EXPECT_EQ(created.load(), 1) << id;
+    }
+    auto r = other.client().Get("/list", httplib::Params{{"playerID", "pb"}}, httplib::Headers{});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body)["games"].size(), 10u);
+    EXPECT_EQ(list("pa")["games"].size(), 10u);
+}
+
 TEST(ServerSocial, FixtureAndPictures) {
     mpserver::SocialFixture fixture{{"100001", "Sam", false}, {{"100002", "Ada", true}, {"100004", "Cleo", false}}};
     auto dir = servertest::makeTempDir("mp-social");
