@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 struct Tally {
     std::vector<double> latenciesMs;
     long requests = 0, errors = 0, matches = 0, lost = 0;
+    std::map<std::string, long> errorsByStatus;  // a status, or the transport error
 };
 
 constexpr const char* kWord = "benchword";
@@ -33,13 +35,16 @@ const std::string kList = "3:0:5,1:4:12,0:2:8,12:3:0,2:1:1";
 
 // One timed request; false on a transport error or a status other than 200.
 template <class Send>
-bool timed(Tally& t, Send send, std::string* body = nullptr) {
+bool timed(Tally& t, Send send, std::string* body = nullptr, const char* what = "") {
     auto start = Clock::now();
     auto res = send();
     t.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     ++t.requests;
     bool ok = res && res->status == 200;
-    if (!ok) ++t.errors;
+    if (!ok) {
+        ++t.errors;
+        ++t.errorsByStatus[res ? "status " + std::to_string(res->status) : httplib::to_string(res.error()) + (t.requests == 1 ? " (first request)" : "")];
+    }
     if (ok && body) *body = res->body;
     return ok;
 }
@@ -158,8 +163,9 @@ int main(int argc, char** argv) {
         game = std::make_unique<mpserver::GameServer>(*store, settings);
         game->mount(http);
         http.set_tcp_nodelay(true);
+        http.set_keep_alive_max_count(100000);
         http.new_task_queue = [clients] { return new httplib::ThreadPool(static_cast<std::size_t>(clients) + 8); };
-        port = http.bind_to_any_port("127.0.0.1");
+        port = mpserver::bindServer(http, "127.0.0.1", 0);
         serverThread = std::thread([&] { http.listen_after_bind(); });
         while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -184,6 +190,7 @@ int main(int argc, char** argv) {
         all.errors += t.errors;
         all.matches += t.matches;
         all.lost += t.lost;
+        for (auto [status, n] : t.errorsByStatus) all.errorsByStatus[status] += n;
         all.latenciesMs.insert(all.latenciesMs.end(), t.latenciesMs.begin(), t.latenciesMs.end());
     }
     std::sort(all.latenciesMs.begin(), all.latenciesMs.end());
@@ -196,6 +203,7 @@ int main(int argc, char** argv) {
     std::printf("requests %ld  (%.0f per second)  errors %ld\n", all.requests, all.requests / elapsed, all.errors);
     std::printf("latency ms  p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", pct(0.5), pct(0.9), pct(0.99),
                 all.latenciesMs.empty() ? 0.0 : all.latenciesMs.back());
+    for (auto [status, n] : all.errorsByStatus) std::printf("  errors: %s: %ld\n", status.c_str(), n);
     if (staticUrl.empty()) std::printf("matches %ld  games lost %ld\n", all.matches, all.lost);
 
     if (staticUrl.empty()) {

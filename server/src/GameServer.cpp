@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -83,6 +84,19 @@ std::string saltFor(std::string_view gameID, std::string_view word) {
 bool sameSalt(std::string_view given, std::string_view expected) {
     if (given.size() != expected.size()) return false;
     return CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+int bindServer(httplib::Server& http, const std::string& host, int port) {
+    auto listening = std::make_shared<int>(-1);
+    http.set_socket_options([listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
+    int bound = port == 0 ? http.bind_to_any_port(host) : (http.bind_to_port(host, port) ? port : -1);
+    // Listening again on a listening socket only deepens its queue.
+    if (bound >= 0 && *listening >= 0) ::listen(*listening, SOMAXCONN);
+    return bound;
 }
 
 namespace {

@@ -32,6 +32,10 @@ bool validSmallInt(std::string_view text, int max, int& value);  // 0..max, digi
 std::string saltFor(std::string_view gameID, std::string_view word);  // sha256 hex of id + word
 bool sameSalt(std::string_view given, std::string_view expected);      // constant time for equal lengths
 
+// Binds the server to host:port (0: a free port) with a listen queue deep enough for many
+// clients connecting at once (the library's own is five). The port bound, or -1.
+int bindServer(httplib::Server& http, const std::string& host, int port);
+
 // The match protocol on an httplib server: /create /accept /ready /progress /update /list
 // /finished, with every field checked before it reaches the store.
 class GameServer {

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     http.set_read_timeout(5, 0);
     http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(5);
+    http.set_keep_alive_max_count(1000);
     // Method, path and status only: the query and body carry the salt.
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         if (res.status >= 400) std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int bound = port == 0 ? http.bind_to_any_port(bind) : (http.bind_to_port(bind, port) ? port : -1);
+    int bound = mpserver::bindServer(http, bind, port);
     if (bound < 0) {
         std::cerr << "multiplayer-server: cannot listen on " << bind << ":" << port << "\n";
         return 1;

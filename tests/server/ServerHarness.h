@@ -47,7 +47,7 @@ public:
                                                     : (query == std::string::npos ? "" : req.target.substr(query + 1));
             seen_.push_back(req.method + " " + req.path + " " + vars);
         });
-        port_ = http_.bind_to_any_port("127.0.0.1");
+        port_ = mpserver::bindServer(http_, "127.0.0.1", 0);
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
