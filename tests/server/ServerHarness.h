@@ -180,7 +180,8 @@ private:
             if (!line.empty()) last = line;
         return last;
     }
-    int run(const std::string& command) const { return std::system((stopAs_ + command).c_str()); }
+    // From a folder every user may enter: the build tree may not be readable by nobody.
+    int run(const std::string& command) const { return std::system(("cd / && " + stopAs_ + command).c_str()); }
 
     std::string bin_, data_, asUser_, stopAs_;
     std::filesystem::path dir_;
