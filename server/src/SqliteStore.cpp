@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -87,13 +88,61 @@ SqliteStore::SqliteStore(const std::string& path) {
         exec("CREATE INDEX IF NOT EXISTS games_player1 ON games(player1, finished)");
         exec("CREATE INDEX IF NOT EXISTS games_player2 ON games(player2, finished)");
         exec("CREATE INDEX IF NOT EXISTS games_created ON games(created)");
+        for (int i = 0; i < 4; ++i) {
+            sqlite3* reader = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                sqlite3_close(reader);
+                throw std::runtime_error("cannot open " + path + " for reading");
+            }
+            sqlite3_busy_timeout(reader, 5000);
+            readers_.push_back(reader);
+            idleReaders_.push_back(reader);
+        }
     } catch (...) {
+        for (auto* r : readers_) sqlite3_close(r);
         sqlite3_close(db_);
         throw;
     }
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+    for (auto* r : readers_) sqlite3_close(r);
+    sqlite3_close(db_);
+}
+
+sqlite3* SqliteStore::takeReader() {
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !idleReaders_.empty(); });
+    sqlite3* reader = idleReaders_.back();
+    idleReaders_.pop_back();
+    return reader;
+}
+
+void SqliteStore::giveReader(sqlite3* reader) {
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(reader);
+    }
+    readerFree_.notify_one();
+}
+
+namespace {
+
+// One reading connection for the length of a call.
+class ReaderLease {
+public:
+    ReaderLease(sqlite3* db, std::function<void(sqlite3*)> give) : db_(db), give_(std::move(give)) {}
+    ~ReaderLease() { give_(db_); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_;
+    std::function<void(sqlite3*)> give_;
+};
+
+}  // namespace
 
 void SqliteStore::exec(const char* sql) {
     char* error = nullptr;
@@ -146,8 +195,8 @@ CreateOutcome SqliteStore::create(const GameRecord& game, const StoreLimits& lim
 }
 
 std::optional<GameRecord> SqliteStore::find(const std::string& gameID) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, (std::string("SELECT ") + kColumns + " FROM games WHERE game_id = ?1 AND finished = 0").c_str());
+    ReaderLease reader(takeReader(), [this](sqlite3* r) { giveReader(r); });
+    Statement s(reader.get(), (std::string("SELECT ") + kColumns + " FROM games WHERE game_id = ?1 AND finished = 0").c_str());
     s.bind(1, gameID);
     if (!s.step()) return std::nullopt;
     return readGame(s);
@@ -185,8 +234,8 @@ void SqliteStore::finish(const std::string& gameID) {
 }
 
 std::vector<GameRecord> SqliteStore::list(const std::string& playerID, std::size_t cap) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, (std::string("SELECT ") + kColumns +
+    ReaderLease reader(takeReader(), [this](sqlite3* r) { giveReader(r); });
+    Statement s(reader.get(), (std::string("SELECT ") + kColumns +
                       " FROM games WHERE finished = 0 AND (player1 = ?1 OR player2 = ?1)"
                       " ORDER BY created DESC, rowid DESC LIMIT ?2")
                          .c_str());

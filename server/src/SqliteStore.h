@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <vector>
 #include <string>
 
 #include "Store.h"
@@ -9,7 +11,8 @@ struct sqlite3;
 
 namespace mpserver {
 
-// One SQLite file in WAL mode; one connection behind a mutex (writes serialise in SQLite anyway).
+// One SQLite file in WAL mode: one writing connection behind a mutex (writes serialise in SQLite
+// anyway) and a few reading ones, which WAL lets run beside the writer.
 class SqliteStore : public Store {
 public:
     // Throws std::runtime_error when the file cannot be opened or set up.
@@ -28,8 +31,14 @@ public:
 
 private:
     void exec(const char* sql);
+    sqlite3* takeReader();
+    void giveReader(sqlite3* reader);
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::mutex readersMutex_;
+    std::condition_variable readerFree_;
+    std::vector<sqlite3*> idleReaders_;
+    std::vector<sqlite3*> readers_;
 };
 
 }  // namespace mpserver
