@@ -11,7 +11,7 @@ pkgs=(
   libpugixml-dev nlohmann-json3-dev
   libssl-dev uuid-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libsqlite3-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql zlib1g-dev
   fonts-beteckna fonts-bebas-neue fonts-noto-color-emoji fonts-dejavu-core
 )
 missing=()

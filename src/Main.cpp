@@ -19,6 +19,8 @@
 #include "classes/managers/adverts/AdvertManager.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/managers/push/PushManager.h"
+#include "platform/services/Push.h"
+#include "platform/services/Social.h"
 #include "classes/managers/scores/GameManager.h"
 #include "classes/screens/ScreenAbout.h"
 #include "classes/screens/ScreenIntro.h"
@@ -84,8 +86,10 @@ void Main::setUp() {
     BackgroundManager::init(*this);
     AdvertManager::init(stageShared);
     AnalyticsManager::init();
-    // This device has neither the social extension nor the store's rating prompt: both are
-    // skipped, and nothing later depends on them.
+    // The desktop's social network and push service stand in for the phone's extensions. This
+    // device has no store rating prompt: it is skipped, and nothing later depends on it.
+    platform::installSocial(std::make_unique<platform::DesktopSocial>(GAME_SOCIAL_HOST));
+    platform::installPush(std::make_unique<platform::DesktopPush>());
     Facebook::init();
     GameManager::create(stageShared);
     PushManager::init();

@@ -1,5 +1,7 @@
 #include "tesmo/mobile/updates/IMGUpdate.h"
 
+#include <algorithm>
+
 #include "platform/core/Bitmap.h"
 #include "platform/core/Runtime.h"
 #include "platform/image/ImageCodec.h"
@@ -69,6 +71,7 @@ void IMGUpdate::loadLocal() {
 void IMGUpdate::download(bool save) {
     platform::HttpRequest request;
     request.url = url_;
+    request.maxBytes = std::min(request.maxBytes, limits.maxBytes);
     std::weak_ptr<EventDispatcher> weak = weak_from_this();
     std::uint64_t load = load_;
     request_ = platform::Http::send(std::move(request), [this, weak, save, load](const platform::HttpResponse& r) {
@@ -102,7 +105,7 @@ void IMGUpdate::decode(std::vector<std::uint8_t> bytes) {
         }
         response = platform::make<platform::Bitmap>(std::move(picture));
         dispatchEvent(FILE_READY);
-    });
+    }, limits);
 }
 
 void IMGUpdate::answer(const char* event) {

@@ -43,6 +43,8 @@ public:
     const std::string& url() const { return url_; }
     const std::optional<std::string>& local() const { return local_; }
     std::shared_ptr<platform::Bitmap> response;
+    // Caps on a picture's bytes (downloaded or read) and pixels; a picture beyond them fails.
+    platform::ImageLimits limits;
 
 private:
     void setAddress(const std::string& url, bool localise);
