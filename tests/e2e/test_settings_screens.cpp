@@ -299,17 +299,20 @@ TEST_F(SettingsScreens, BuyingFromACardBackWithAndWithoutCoins) {
         phone.tapBuyButton(*s, 1);
         if (!enough) {
             EXPECT_TRUE(card.flip_block());
+            EXPECT_FALSE(s->controlsEnabled());  // the carousel stays still under the box
             MessageDisplay* box = phone.stageBox();
             ASSERT_TRUE(box);
             phone.tap(*box->btn_one());
             EXPECT_FALSE(phone.stageBox());
             EXPECT_FALSE(card.flip_block());
+            EXPECT_TRUE(s->controlsEnabled());
             EXPECT_EQ(locked.packLocked(), "1");
             EXPECT_TRUE(card.showsPrice());
             EXPECT_EQ(Save::currency_spent(), 0);
             EXPECT_EQ(card.side(), PackSettings::Side::Back);
         } else {
             EXPECT_FALSE(phone.stageBox());
+            EXPECT_TRUE(s->controlsEnabled());
             EXPECT_EQ(locked.packLocked(), "0");
             EXPECT_EQ(card.packLocked(), "0");
             EXPECT_FALSE(card.showsPrice());
@@ -338,6 +341,25 @@ TEST_F(SettingsScreens, ATapOnACardStillLoadingDoesNothing) {
     for (int i = 0; i < 30 && !Screens::allLoaded(*s); ++i) phone.frames(1);
     EXPECT_TRUE(Screens::allLoaded(*s));
     EXPECT_EQ(s->packCount(), int(s->packVec().size()));
+}
+
+TEST_F(SettingsScreens, ACardWithoutPicturesStillLoadsWithItsLabelAndButton) {
+    Screens phone;
+    auto holder = make<platform::Sprite>();
+    phone.stage->addChild(holder);
+    auto card = make<PackSettings>();
+    card->create(0, "no_such_pack", "Nowhere", "", "1", "300", 40, 0, {0, 0, 270, 288});
+    holder->addChild(card);
+    int completes = 0;
+    card->addEventListener(platform::events::COMPLETE, [&](platform::Event&) { ++completes; });
+    card->load();
+    phone.frames(3);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(card->side(), PackSettings::Side::Front);
+    ASSERT_TRUE(card->buy_button());
+    EXPECT_TRUE(card->showsPrice());
+    EXPECT_EQ(card->fundTxt()->field()->text(), "40");
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
 
 TEST_F(SettingsScreens, TheCarouselTakesAnyNumberOfPacksAndAnySavedPosition) {

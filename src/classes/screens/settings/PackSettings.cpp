@@ -172,7 +172,7 @@ void PackSettings::onSpend(bool paid) {
         flip_block_ = false;
         return;
     }
-    packLocked_ = "0";
+    packLocked_.assign(1, '0');
     SoundManager::playSFX(SoundManager::pyramid_star_box, false);
     if (packNum_ >= 0 && std::size_t(packNum_) < PackManager::packVec.size()) {
         PackManager::packVec[std::size_t(packNum_)].buyPack();

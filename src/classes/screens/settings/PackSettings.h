@@ -50,6 +50,8 @@ public:
 
     Side side() const { return side_; }
     bool flip_block() const { return flip_block_; }
+    // An unlock waits for the coins' answer.
+    bool unlocking() const { return spendAnswer_.connected(); }
     const std::shared_ptr<platform::Sprite>& front() const { return front_; }
     const std::shared_ptr<platform::Sprite>& back() const { return back_; }
     const std::shared_ptr<CurrencyText>& fundTxt() const { return fundTxt_; }

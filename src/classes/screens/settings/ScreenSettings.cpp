@@ -6,6 +6,7 @@
 #include "classes/ImpactFont.h"
 #include "classes/managers/AnalyticsManager.h"
 #include "classes/managers/BackManager.h"
+#include "classes/managers/CurrencyManager.h"
 #include "classes/managers/Lang.h"
 #include "classes/managers/Save.h"
 #include "classes/managers/Size.h"
@@ -175,7 +176,18 @@ void ScreenSettings::onCardComplete(platform::Event&) { loadNext(); }
 
 void ScreenSettings::onCardClick(platform::MouseEvent& e) {
     if (!enabled_ || !swiper_->valid_click) return;
-    if (auto* card = e.currentTargetAs<PackSettings>()) card->click(e.stageX, e.stageY);
+    auto* card = e.currentTargetAs<PackSettings>();
+    if (!card) return;
+    card->click(e.stageX, e.stageY);
+    // An unlock still waiting has the not-enough-coins box up: the carousel, which hears the
+    // whole stage, must not move under it.
+    if (card->unlocking()) {
+        disableAll();
+        spendAnswer_ = CurrencyManager::signal.addOnce([this](bool) {
+            spendAnswer_.disconnect();
+            enableAll();
+        });
+    }
 }
 
 void ScreenSettings::enableAll() {
@@ -332,5 +344,6 @@ void ScreenSettings::onDispose() {
     cardSignals_.clear();
     howtoClosed_.disconnect();
     shareResult_.disconnect();
+    spendAnswer_.disconnect();
     if (swiper_) swiper_->cleanup();
 }

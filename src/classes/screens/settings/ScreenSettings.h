@@ -52,8 +52,8 @@ public:
     const std::shared_ptr<InstructionDisplay>& instructions() const { return instructions_; }
     const std::shared_ptr<platform::Sprite>& bg_sprite() const { return bg_sprite_; }
     int packCount() const { return packCount_; }
-    // Whether the buttons, toggles and carousel take input (off under the reset box and the
-    // how-to-play slides).
+    // Whether the buttons, toggles and carousel take input (off under the reset box, the
+    // how-to-play slides and the not-enough-coins box of an unlock).
     bool controlsEnabled() const { return enabled_; }
 
     // The carousel's first centred card for a saved position: the position when it names a
@@ -109,5 +109,6 @@ private:
     std::vector<platform::ScopedConnection> cardSignals_;
     platform::ScopedConnection howtoClosed_;
     platform::ScopedConnection shareResult_;
+    platform::ScopedConnection spendAnswer_;
     bool enabled_ = true;
 };
