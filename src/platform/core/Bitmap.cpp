@@ -272,6 +272,16 @@ void Bitmap::setPixelSnapping(PixelSnapping s) {
     invalidate();
 }
 
+namespace {
+// The object's own changes and its pixels' changes in one number.
+std::uint64_t withPixels(std::uint64_t own, const std::shared_ptr<BitmapData>& data) {
+    return (own << 32) ^ (data ? data->revision() + 1 : 0);
+}
+}  // namespace
+
+std::uint64_t Bitmap::drawRevision() const { return withPixels(DisplayObject::drawRevision(), data_); }
+std::uint64_t NineSlice::drawRevision() const { return withPixels(DisplayObject::drawRevision(), data_); }
+
 Rectangle Bitmap::contentBounds() const { return {0, 0, double(width_), double(height_)}; }
 
 void Bitmap::drawContent(RenderContext& ctx) {

@@ -17,6 +17,7 @@ void DeviceCache::clear() {
     surface_ = nullptr;
     cached_ = {};
     lastSeen_ = {};
+    pending_ = false;
 }
 
 bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint64_t revision,
@@ -29,9 +30,11 @@ bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint
     }
     double ox = std::floor(m.x0), oy = std::floor(m.y0);
     Key key{m.xx, m.yy, m.x0 - ox, m.y0 - oy, revision, true};
+    pending_ = false;
     if (!(surface_ && key == cached_)) {
         if (!(key == lastSeen_)) {
             lastSeen_ = key;
+            pending_ = true;
             if (surface_) {
                 cairo_surface_destroy(surface_);
                 surface_ = nullptr;

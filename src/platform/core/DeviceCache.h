@@ -25,6 +25,8 @@ public:
                const std::function<void(cairo_t*)>& draw);
     void clear();
     bool holdsPicture() const { return surface_ != nullptr; }
+    // Drawn directly last time, and the next paint at the same placement makes the picture.
+    bool pending() const { return pending_; }
 
 private:
     struct Key {
@@ -36,6 +38,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     Key cached_, lastSeen_;
     double offsetX_ = 0, offsetY_ = 0;  // the picture's top-left from the whole-pixel origin
+    bool pending_ = false;
 };
 
 }  // namespace platform

@@ -312,6 +312,9 @@ bool TextField::drawPicture(cairo_t* cr, double alpha) {
     return true;
 }
 
+// New fonts lay the text out again when it is next drawn.
+std::uint64_t TextField::drawRevision() const { return (DisplayObject::drawRevision() << 24) ^ Fonts::generation(); }
+
 void TextField::drawContent(RenderContext& ctx) {
     if (fontsGeneration_ != Fonts::generation()) relayout();
     if (shownText_.empty()) return;

@@ -70,6 +70,7 @@ public:
     Rectangle contentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
     bool hitContent(Point local) const override { return contentBounds().contains(local.x, local.y); }
     void drawContent(RenderContext& ctx) override;
+    std::uint64_t drawRevision() const override;
 
 private:
     struct Picture;
