@@ -511,3 +511,31 @@ TEST(Drawing, AnUnchangedFrameIsNotDrawnAndWhatHidesUnderTheBackdropCostsNothing
     back->setVisible(false);  // what was under it shows again
     EXPECT_LE(colourDistance(stage->render().getPixel32(25, 10), 0xff336699), 2);
 }
+
+// The noise's pixels stay exactly what they were when it was first written (the game's
+// background is drawn from them): a checksum per kind of noise.
+TEST(BitmapData, PerlinNoisePixelsStayTheSame) {
+    struct Case {
+        int w, h;
+        double baseX, baseY;
+        int octaves, seed;
+        bool stitch, fractal, transparent;
+        unsigned channels;
+        bool gray;
+        std::uint64_t sum;
+    };
+    const Case cases[] = {
+        {90, 160, 40, 40, 3, 417, false, true, false, BitmapData::Blue, false, 1629055647223476069ull},
+        {64, 48, 16, 9.5, 4, 7, true, false, true, BitmapData::Red | BitmapData::Alpha, false, 7078217476529034115ull},
+        {33, 17, 5, 5, 2, 3, false, false, true, BitmapData::Green, true, 13280130053506849783ull},
+        {50, 30, 200, 200, 1, 999, true, true, false, BitmapData::Red | BitmapData::Green | BitmapData::Blue, false, 17667255613679588687ull},
+    };
+    for (auto& c : cases) {
+        BitmapData d(c.w, c.h, c.transparent);
+        d.perlinNoise(c.baseX, c.baseY, c.octaves, c.seed, c.stitch, c.fractal, c.channels, c.gray);
+        std::uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) h = (h ^ d.getPixel32(x, y)) * 1099511628211ull;
+        EXPECT_EQ(h, c.sum) << c.w << "x" << c.h << " seed " << c.seed;
+    }
+}
