@@ -441,7 +441,9 @@ TEST(Drawing, PartialRedrawMatchesFullRedrawThroughEveryKindOfChange) {
         {"nothing changed", same, true},
         {"a sub-pixel move", [](Scene& s) { s.a->setX(11.4); }, true},
         {"still again", same, true},
-        {"a picture moves and stops", [](Scene& s) { s.bmp->setX(33.7); }, true},
+        {"a picture moves", [](Scene& s) { s.bmp->setX(33.7); }, true},
+        {"and moves", [](Scene& s) { s.bmp->setX(34.1); s.panel->setY(71.6); }, true},
+        {"and moves on", [](Scene& s) { s.bmp->setX(36.45); s.panel->setY(72.9); }, true},
         {"stopped", same, true},
         {"stopped, kept picture", same, true},
         {"alpha", [](Scene& s) { s.b->setAlpha(0.3); }, true},
@@ -482,6 +484,32 @@ TEST(Drawing, PartialRedrawMatchesFullRedrawThroughEveryKindOfChange) {
         double area = 0;
         for (auto& r : part.stage->changedRegions()) area += r.width * r.height;
         if (step.small) EXPECT_LT(area, 120 * 100 / 2);
+    }
+}
+
+TEST(Drawing, AMovingPictureOnceStoppedLooksLikeOneThatNeverMoved) {
+    auto build = [](double x, double y) {
+        Scene s(true);
+        s.bmp->setX(x);
+        s.bmp->setY(y);
+        s.bmp->setAlpha(0.8);
+        s.panel->setX(x - 20);
+        s.panel->setY(y + 15);
+        return s;
+    };
+    Scene moved = build(30.3, 50.6);
+    for (double dx : {0.0, 0.4, 1.15, 2.7, 3.35, 5.9}) {
+        moved.bmp->setX(30.3 + dx);
+        moved.bmp->setY(50.6 - dx / 3);
+        moved.panel->setX(10.3 + dx);
+        moved.panel->setY(65.6 - dx / 3);
+        moved.stage->render();
+    }
+    Scene still = build(30.3 + 5.9, 50.6 - 5.9 / 3);
+    for (int i = 0; i < 3; ++i) {
+        auto& a = moved.stage->render();
+        auto& b = still.stage->render();
+        if (i > 0) EXPECT_EQ(pixelsOf(a), pixelsOf(b)) << "frame " << i << " after stopping";
     }
 }
 
