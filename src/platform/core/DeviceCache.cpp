@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/core/Renderer.h"
+
 namespace platform {
 
 namespace {
@@ -42,7 +44,7 @@ bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint
         } else {
             bool moved = sameLook(key, lastSeen_);
             lastSeen_ = key;
-            if (surface_ && sameLook(key, cached_)) {
+            if (surface_ && sameLook(key, cached_) && drawingStageFrame()) {
                 // Moving by fractions of a pixel: the picture is shown on the nearest whole
                 // pixels, and made again exactly where the node stops.
                 placeX = std::round(m.x0 - cached_.fx);

@@ -199,6 +199,7 @@ void drawNode(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, b
 }  // namespace
 
 void setFrameCull(const FrameCull* cull) { activeCull = cull; }
+bool drawingStageFrame() { return activeCull != nullptr; }
 
 void renderNode(cairo_t* cr, DisplayObject& node, const Matrix& parent, double parentAlpha) {
     if (!node.visible() || node.isMask() || culled(node)) return;

@@ -24,6 +24,10 @@ struct FrameCull {
 };
 // Set for the stage's drawing only (pictures of their own, like cacheAsBitmap, never cull).
 void setFrameCull(const FrameCull* cull);
+// Drawing straight into the stage's frame (not a picture of its own, not BitmapData::draw):
+// moving things may show their kept pictures on whole pixels, as the stage redraws them exactly
+// once they stop.
+bool drawingStageFrame();
 
 // Draws node with its own transform on top of parent (the device matrix of its parent).
 void renderNode(cairo_t* cr, DisplayObject& node, const Matrix& parent, double parentAlpha);
