@@ -77,7 +77,9 @@ public:
         device().setScreen(o.screenWidth, o.screenHeight, o.effectiveDpi());
         if (fs::path fonts = folders.application / "fonts"; fs::is_directory(fonts) && !Fonts::registerBundled(fonts))
             std::cerr << "note: some bundled fonts are missing from " << fonts.string() << "\n";
-        Sound::init(o.headless ? Sound::Backend::Null : Sound::Backend::Mixer);
+        // The window opens the audio device while the app builds its first screen.
+        if (o.headless) Sound::init(Sound::Backend::Null);
+        else Sound::initInBackground();
         setUncaughtErrorHook(consoleErrorHook(std::cerr));
         auto& app = NativeApplication::instance();
         app.clearExitRequest();

@@ -11,6 +11,7 @@
 #include "platform/backend/AppHost.h"
 #include "platform/backend/Backends.h"
 #include "platform/backend/WindowFit.h"
+#include "platform/sound/Sound.h"
 
 namespace platform {
 
@@ -262,6 +263,8 @@ void applyKeepAwake(bool on) {
 }  // namespace
 
 int runWindowed(AppHost& host, const LaunchOptions& options, std::ostream& err) {
+    // SDL sets its subsystems up one at a time: the audio device opening on a worker first.
+    Sound::settle();
     VideoSubsystem video;
     if (!video.ok()) {
         err << "cannot open a window: " << SDL_GetError() << " (--headless runs without one)\n";
