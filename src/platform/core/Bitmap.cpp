@@ -157,17 +157,12 @@ struct PerlinSource {
         for (int i = 0; i < 512; ++i) perm[i] = p[i & 255];
     }
     static double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+    // The eight gradient directions as coefficients: a table, not a branch per corner (which
+    // the random hashes make unpredictable). Same values: x + y, -x + y, x - y, -x - y, x, -x, y, -y.
     static double grad(int h, double x, double y) {
-        switch (h & 7) {
-            case 0: return x + y;
-            case 1: return -x + y;
-            case 2: return x - y;
-            case 3: return -x - y;
-            case 4: return x;
-            case 5: return -x;
-            case 6: return y;
-            default: return -y;
-        }
+        static constexpr double gx[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+        static constexpr double gy[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+        return gx[h & 7] * x + gy[h & 7] * y;
     }
     // Where one coordinate falls on the lattice: the cell corners and the offset in the cell.
     struct Lattice {
