@@ -1,5 +1,7 @@
 #include "platform/sound/Sound.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -69,6 +71,8 @@ void Sound::initInBackground() {
     s.opening = std::async(std::launch::async, [] {
         State::Opened opened;
         opened.backend = MixerSoundBackend::open(opened.error);
+        // SDL keeps per-thread data (its error text) for threads it did not make.
+        SDL_TLSCleanup();
         return opened;
     });
     s.ticker = runtime().addTicker(Runtime::Phase::Completions, [](double) { tick(); });
