@@ -7,6 +7,7 @@
 
 #include "platform/clip/ClipDocument.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/core/Bitmap.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 
@@ -106,6 +107,16 @@ void BM_ClipFrozen(benchmark::State& state) {
     state.counters["renders"] = double(clip->artworkRenders());
 }
 BENCHMARK(BM_ClipFrozen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor the other figures are read against: one full-frame copy.
+void BM_FullFrameCopy(benchmark::State& state) {
+    BitmapData from(1080, 1920, false, 0xff336699), to(1080, 1920, false);
+    for (auto _ : state) {
+        to.copyPixels(from, from.rect(), {0, 0});
+        benchmark::DoNotOptimize(to.surface());
+    }
+}
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_EmptyStage(benchmark::State& state) {
     auto stage = Stage::create(1080, 1920);

@@ -1,6 +1,7 @@
 // A representative phone frame at 1080 x 1920: a full-screen opaque picture, 60 smoothed
 // pictures at fractional positions and scales, 20 text fields, 10 nine-slice panels and a
-// masked region.
+// masked region. BM_FullFrameCopy is the floor: read every figure as a multiple of it (it moves
+// with the machine's load, the multiples much less).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -94,8 +95,21 @@ std::shared_ptr<Stage> buildFrame(int parts) {
 }
 }  // namespace
 
-static void BM_PhoneFrame(benchmark::State& state) {
+// One full-frame copy: 1080 x 1920 opaque pixels from one picture to another.
+static void BM_FullFrameCopy(benchmark::State& state) {
+    BitmapData from(1080, 1920, false, 0xff336699), to(1080, 1920, false);
+    for (auto _ : state) {
+        to.copyPixels(from, from.rect(), {0, 0});
+        benchmark::DoNotOptimize(to.surface());
+    }
+}
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Everything drawn, every frame (what an unchanged frame cost before frames were drawn only
+// where something changed).
+static void BM_PhoneFrameFullRedraw(benchmark::State& state) {
     auto stage = buildFrame(static_cast<int>(state.range(0)));
+    stage->setPartialRedraw(false);
     stage->render();
     for (auto _ : state) {
         auto& frame = stage->render();
@@ -103,7 +117,7 @@ static void BM_PhoneFrame(benchmark::State& state) {
     }
 }
 // The whole frame, then each part alone to see where the time goes.
-BENCHMARK(BM_PhoneFrame)
+BENCHMARK(BM_PhoneFrameFullRedraw)
     ->ArgName("parts")
     ->Arg(All)
     ->Arg(Background)
@@ -115,10 +129,49 @@ BENCHMARK(BM_PhoneFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The frame as the stage draws it when nothing changed.
+static void BM_PhoneFrameUnchanged(benchmark::State& state) {
+    auto stage = buildFrame(All);
+    stage->render();
+    for (auto _ : state) {
+        auto& frame = stage->render();
+        benchmark::DoNotOptimize(frame.surface());
+    }
+}
+BENCHMARK(BM_PhoneFrameUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One picture and one text moving by fractions of a pixel over the still frame.
+static void BM_PhoneFrameOneMoving(benchmark::State& state) {
+    auto stage = buildFrame(All);
+    stage->render();
+    auto picture = stage->getChildAt(20);
+    auto text = stage->getChildAt(75);
+    double step = 0.37;
+    for (auto _ : state) {
+        picture->setX(picture->x() + step);
+        text->setY(text->y() + step);
+        step = -step;
+        auto& frame = stage->render();
+        benchmark::DoNotOptimize(frame.surface());
+    }
+}
+BENCHMARK(BM_PhoneFrameOneMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The noise background the game makes at start (1080 x 1920, three octaves, blue only).
+static void BM_NoiseBackground(benchmark::State& state) {
+    BitmapData pixels(1080, 1920, false);
+    for (auto _ : state) {
+        pixels.perlinNoise(400, 400, 3, 417, false, true, BitmapData::Blue, false);
+        benchmark::DoNotOptimize(pixels.surface());
+    }
+}
+BENCHMARK(BM_NoiseBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same frame with every element moving by a fraction of a pixel each frame, so nothing
 // drawn last frame can be reused: the cost of a frame in the middle of a busy animation.
 static void BM_PhoneFrameAllMoving(benchmark::State& state) {
     auto stage = buildFrame(All);
+    stage->setPartialRedraw(state.range(0) != 0);
     stage->render();
     double step = 0.37;
     for (auto _ : state) {
@@ -131,6 +184,6 @@ static void BM_PhoneFrameAllMoving(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.surface());
     }
 }
-BENCHMARK(BM_PhoneFrameAllMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhoneFrameAllMoving)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

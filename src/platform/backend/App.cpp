@@ -80,7 +80,9 @@ public:
         device().setScreen(o.portraitWidth(), o.portraitHeight(), o.effectiveDpi());
         if (fs::path fonts = folders.application / "fonts"; fs::is_directory(fonts) && !Fonts::registerBundled(fonts))
             std::cerr << "note: some bundled fonts are missing from " << fonts.string() << "\n";
-        Sound::init(o.headless ? Sound::Backend::Null : Sound::Backend::Mixer);
+        // The window opens the audio device while the app builds its first screen.
+        if (o.headless) Sound::init(Sound::Backend::Null);
+        else Sound::initInBackground();
         services::configureAdverts(*services::advertSettingsFor(o.adverts));
         services::GamesService::instance().configure(*services::gamesSettingsFor(o.games));
         setUncaughtErrorHook(consoleErrorHook(std::cerr));

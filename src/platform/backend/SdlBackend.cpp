@@ -5,11 +5,13 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "platform/backend/AppHost.h"
 #include "platform/backend/Backends.h"
 #include "platform/backend/WindowFit.h"
+#include "platform/sound/Sound.h"
 
 namespace platform {
 
@@ -64,6 +66,8 @@ public:
                                        SDL_WINDOW_SHOWN));
         if (!window_) return fail(error);
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        // GL rasterised on the CPU costs far more than SDL's own copy to the window.
+        if (renderer_ && softwareGl()) renderer_.reset();
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return fail(error);
         // A window scaled down to fit the desktop filters rather than drops pixels.
@@ -80,14 +84,30 @@ public:
         return true;
     }
 
-    void show(BitmapData& frame) {
+    // Uploads the regions the stage drew and presents; a frame that changed nothing is not
+    // presented again unless the window needs its pixels (exposed, restored, device reset).
+    void show(BitmapData& frame, bool changed, const std::vector<Rectangle>& regions) {
         cairo_surface_t* s = frame.surface();
-        if (!s) return;
-        SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+        if (!s || (!changed && !exposed_ && !reupload_)) return;
+        unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        if (reupload_) {
+            SDL_UpdateTexture(texture_.get(), nullptr, data, stride);
+        } else if (changed) {
+            for (auto& r : regions) {
+                SDL_Rect box{int(r.x), int(r.y), int(r.width), int(r.height)};
+                SDL_UpdateTexture(texture_.get(), &box, data + box.y * stride + box.x * 4, stride);
+            }
+        }
+        reupload_ = false;
+        exposed_ = false;
         SDL_RenderClear(renderer_.get());
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
         SDL_RenderPresent(renderer_.get());
     }
+    void exposed() { exposed_ = true; }
+    // The renderer lost its textures: the next show uploads the whole frame.
+    void reset() { reupload_ = true; }
 
     void setHandCursor(bool hand) {
         if (hand == handShown_) return;
@@ -103,6 +123,21 @@ public:
     }
 
 private:
+    bool softwareGl() const {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return false;
+        if (std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!getString) return false;
+        const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+        if (!name) return false;
+        std::string_view n(reinterpret_cast<const char*>(name));
+        for (auto soft : {"llvmpipe", "softpipe", "Software", "SwiftShader"})
+            if (n.find(soft) != std::string_view::npos) return true;
+        return false;
+    }
+
     bool fail(std::string& error) {
         error = SDL_GetError();
         return false;
@@ -114,13 +149,15 @@ private:
     SdlPtr<SDL_Cursor> arrow_, hand_;
     int stageWidth_ = 0, stageHeight_ = 0;
     bool handShown_ = false;
+    bool exposed_ = true;
+    bool reupload_ = true;
 };
 
 // Desktop events as the phone's: the left button is a finger, some keys are the Back key,
 // focus and minimising are the app going to the background and back.
 class EventPump {
 public:
-    EventPump(AppHost& host, const PhoneWindow& window) : host_(host), window_(window) {}
+    EventPump(AppHost& host, PhoneWindow& window) : host_(host), window_(window) {}
 
     // Returns false once the window has been asked to close.
     bool pump() {
@@ -163,11 +200,19 @@ private:
                 }
                 break;
             case SDL_WINDOWEVENT: handleWindow(e.window); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: window_.reset(); break;
             default: break;
         }
     }
 
     void handleWindow(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN: window_.exposed(); break;
+            default: break;
+        }
         switch (w.event) {
             case SDL_WINDOWEVENT_LEAVE:
                 // Without capture (some desktops refuse it) the release would be lost.
@@ -179,7 +224,10 @@ private:
                 break;
             case SDL_WINDOWEVENT_MINIMIZED: host_.queueDeactivate(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: host_.queueActivate(); break;
+            case SDL_WINDOWEVENT_RESTORED:
+                window_.exposed();
+                host_.queueActivate();
+                break;
             case SDL_WINDOWEVENT_CLOSE: close(); break;
             default: break;
         }
@@ -199,7 +247,7 @@ private:
     }
 
     AppHost& host_;
-    const PhoneWindow& window_;
+    PhoneWindow& window_;
     Point last_;
     bool pressed_ = false;
     bool closing_ = false;
@@ -215,6 +263,8 @@ void applyKeepAwake(bool on) {
 }  // namespace
 
 int runWindowed(AppHost& host, const LaunchOptions& options, std::ostream& err) {
+    // SDL sets its subsystems up one at a time: the audio device opening on a worker first.
+    Sound::settle();
     VideoSubsystem video;
     if (!video.ok()) {
         err << "cannot open a window: " << SDL_GetError() << " (--headless runs without one)\n";
@@ -241,7 +291,8 @@ int runWindowed(AppHost& host, const LaunchOptions& options, std::ostream& err) 
         auto now = Clock::now();
         double dt = std::clamp(Millis(now - last).count(), 0.0, kMaxFrameMs);
         last = now;
-        window.show(host.frame(dt));
+        BitmapData& frame = host.frame(dt);
+        window.show(frame, host.stage().frameChanged(), host.stage().changedRegions());
         window.setHandCursor(host.stage().wantsHandCursor());
         next += std::chrono::duration_cast<Clock::duration>(frameLength);
         // Behind (a slow frame): start afresh instead of rushing frames to catch up.

@@ -157,28 +157,31 @@ struct PerlinSource {
         for (int i = 0; i < 512; ++i) perm[i] = p[i & 255];
     }
     static double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+    // The eight gradient directions as coefficients: a table, not a branch per corner (which
+    // the random hashes make unpredictable). Same values: x + y, -x + y, x - y, -x - y, x, -x, y, -y.
     static double grad(int h, double x, double y) {
-        switch (h & 7) {
-            case 0: return x + y;
-            case 1: return -x + y;
-            case 2: return x - y;
-            case 3: return -x - y;
-            case 4: return x;
-            case 5: return -x;
-            case 6: return y;
-            default: return -y;
-        }
+        static constexpr double gx[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+        static constexpr double gy[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+        return gx[h & 7] * x + gy[h & 7] * y;
     }
-    // Noise in about [-1, 1]; px/py > 0 make it repeat with those periods (in lattice cells).
-    double noise(double x, double y, int px, int py) const {
-        int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-        double xf = x - xi, yf = y - yi;
+    // Where one coordinate falls on the lattice: the cell corners and the offset in the cell.
+    struct Lattice {
+        int i0, i1;
+        double f, fade;
+    };
+    // px > 0 makes it repeat with that period (in lattice cells).
+    static Lattice lattice(double x, int px) {
+        int xi = static_cast<int>(std::floor(x));
+        double xf = x - xi;
         auto wrap = [](int v, int p) { return p > 0 ? ((v % p) + p) % p : v; };
-        int x0 = wrap(xi, px) & 255, x1 = wrap(xi + 1, px) & 255;
-        int y0 = wrap(yi, py) & 255, y1 = wrap(yi + 1, py) & 255;
-        double u = fade(xf), v = fade(yf);
-        double n00 = grad(perm[perm[x0] + y0], xf, yf), n10 = grad(perm[perm[x1] + y0], xf - 1, yf);
-        double n01 = grad(perm[perm[x0] + y1], xf, yf - 1), n11 = grad(perm[perm[x1] + y1], xf - 1, yf - 1);
+        return {wrap(xi, px) & 255, wrap(xi + 1, px) & 255, xf, fade(xf)};
+    }
+    // Noise in about [-1, 1].
+    double noise(const Lattice& x, const Lattice& y) const {
+        double xf = x.f, yf = y.f, u = x.fade, v = y.fade;
+        int a0 = perm[x.i0], a1 = perm[x.i1];
+        double n00 = grad(perm[a0 + y.i0], xf, yf), n10 = grad(perm[a1 + y.i0], xf - 1, yf);
+        double n01 = grad(perm[a0 + y.i1], xf, yf - 1), n11 = grad(perm[a1 + y.i1], xf - 1, yf - 1);
         double a = n00 + u * (n10 - n00), b = n01 + u * (n11 - n01);
         return (a + v * (b - a)) * 0.7071;
     }
@@ -203,26 +206,35 @@ void BitmapData::perlinNoise(double baseX, double baseY, int octaves, int seed, 
     auto* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
     bool writeAlpha = transparent_ && (channels & Alpha) && !grayScale;
+    // Each octave's lattice position of every column and every row, worked out once.
+    std::vector<PerlinSource::Lattice> columns(std::size_t(octaves) * width_), rows(std::size_t(octaves) * height_);
+    std::vector<double> amps(octaves);
+    double amp = 1, norm = 0, fx = 1.0 / baseX, fy = 1.0 / baseY;
+    for (int o = 0; o < octaves; ++o) {
+        int px = 0, py = 0;
+        if (stitch) {
+            px = std::max(1, static_cast<int>(std::round(width_ * fx)));
+            py = std::max(1, static_cast<int>(std::round(height_ * fy)));
+        }
+        for (int x = 0; x < width_; ++x)
+            columns[std::size_t(o) * width_ + x] = PerlinSource::lattice(stitch ? x * px / double(width_) : x * fx, px);
+        for (int y = 0; y < height_; ++y)
+            rows[std::size_t(o) * height_ + y] = PerlinSource::lattice(stitch ? y * py / double(height_) : y * fy, py);
+        amps[o] = amp;
+        norm += amp;
+        amp *= 0.5;
+        fx *= 2;
+        fy *= 2;
+    }
     std::vector<double> values(chans.size());
     for (int y = 0; y < height_; ++y) {
         auto* row = data + y * stride;
         for (int x = 0; x < width_; ++x) {
             for (std::size_t ci = 0; ci < chans.size(); ++ci) {
-                double sum = 0, amp = 1, norm = 0, fx = 1.0 / baseX, fy = 1.0 / baseY;
+                double sum = 0;
                 for (int o = 0; o < octaves; ++o) {
-                    int px = 0, py = 0;
-                    if (stitch) {
-                        px = std::max(1, static_cast<int>(std::round(width_ * fx)));
-                        py = std::max(1, static_cast<int>(std::round(height_ * fy)));
-                    }
-                    double sx = stitch ? x * px / double(width_) : x * fx;
-                    double sy = stitch ? y * py / double(height_) : y * fy;
-                    double n = sources[ci].noise(sx, sy, px, py);
-                    sum += (fractal ? n : std::fabs(n)) * amp;
-                    norm += amp;
-                    amp *= 0.5;
-                    fx *= 2;
-                    fy *= 2;
+                    double n = sources[ci].noise(columns[std::size_t(o) * width_ + x], rows[std::size_t(o) * height_ + y]);
+                    sum += (fractal ? n : std::fabs(n)) * amps[o];
                 }
                 double v = sum / norm;
                 values[ci] = fractal ? (v + 1) / 2 : v;
@@ -271,6 +283,16 @@ void Bitmap::setPixelSnapping(PixelSnapping s) {
     snapping_ = s;
     invalidate();
 }
+
+namespace {
+// The object's own changes and its pixels' changes in one number.
+std::uint64_t withPixels(std::uint64_t own, const std::shared_ptr<BitmapData>& data) {
+    return (own << 32) ^ (data ? data->revision() + 1 : 0);
+}
+}  // namespace
+
+std::uint64_t Bitmap::drawRevision() const { return withPixels(DisplayObject::drawRevision(), data_); }
+std::uint64_t NineSlice::drawRevision() const { return withPixels(DisplayObject::drawRevision(), data_); }
 
 Rectangle Bitmap::contentBounds() const { return {0, 0, double(width_), double(height_)}; }
 

@@ -76,6 +76,8 @@ public:
 
     Rectangle contentBounds() const override;
     void drawContent(RenderContext& ctx) override;
+    std::uint64_t drawRevision() const override;
+    bool drawSettled() const override { return !cache_.pending(); }
 
 private:
     void drawPicture(cairo_t* cr, double alpha, bool axis);
@@ -99,6 +101,8 @@ public:
     Rectangle contentBounds() const override;
     bool hitContent(Point local) const override { return contentBounds().contains(local.x, local.y); }
     void drawContent(RenderContext& ctx) override;
+    std::uint64_t drawRevision() const override;
+    bool drawSettled() const override { return !cache_.pending(); }
 
 private:
     void drawSlices(cairo_t* cr, double alpha);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/core/Renderer.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ void DeviceCache::clear() {
     surface_ = nullptr;
     cached_ = {};
     lastSeen_ = {};
+    pending_ = false;
 }
 
 bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint64_t revision,
@@ -29,16 +32,36 @@ bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint
     }
     double ox = std::floor(m.x0), oy = std::floor(m.y0);
     Key key{m.xx, m.yy, m.x0 - ox, m.y0 - oy, revision, true};
+    auto sameLook = [](const Key& a, const Key& b) {
+        return a.valid && b.valid && a.xx == b.xx && a.yy == b.yy && a.revision == b.revision;
+    };
+    pending_ = false;
+    double placeX = ox, placeY = oy;
+    bool make = false;
     if (!(surface_ && key == cached_)) {
-        if (!(key == lastSeen_)) {
+        if (key == lastSeen_) {
+            make = true;  // it stayed put: keep its picture
+        } else {
+            bool moved = sameLook(key, lastSeen_);
             lastSeen_ = key;
-            if (surface_) {
-                cairo_surface_destroy(surface_);
+            if (surface_ && sameLook(key, cached_) && drawingStageFrame()) {
+                // Moving by fractions of a pixel: the picture is shown on the nearest whole
+                // pixels, and made again exactly where the node stops.
+                placeX = std::round(m.x0 - cached_.fx);
+                placeY = std::round(m.y0 - cached_.fy);
+                pending_ = true;
+            } else if (moved) {
+                make = true;  // moving without growing: one picture serves every frame of it
+            } else {
+                if (surface_) cairo_surface_destroy(surface_);
                 surface_ = nullptr;
                 cached_ = {};
+                pending_ = true;
+                return false;
             }
-            return false;
         }
+    }
+    if (make) {
         // Device box of the bounds, in whole pixels around the placement.
         double x1 = m.x0 + m.xx * b.x, x2 = m.x0 + m.xx * b.right();
         double y1 = m.y0 + m.yy * b.y, y2 = m.y0 + m.yy * b.bottom();
@@ -61,9 +84,9 @@ bool DeviceCache::paint(cairo_t* cr, const Rectangle& b, double alpha, std::uint
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, surface_, ox + offsetX_, oy + offsetY_);
+    cairo_set_source_surface(cr, surface_, placeX + offsetX_, placeY + offsetY_);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, ox + offsetX_, oy + offsetY_, cairo_image_surface_get_width(surface_),
+    cairo_rectangle(cr, placeX + offsetX_, placeY + offsetY_, cairo_image_surface_get_width(surface_),
                     cairo_image_surface_get_height(surface_));
     if (alpha < 1) {
         cairo_clip(cr);

@@ -10,8 +10,10 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform {
 
 // Keeps a node's drawing at the device scale it was last drawn at, so a node that stays put is
-// painted with one unfiltered copy instead of being filtered again. The picture is made only
-// when the same placement shows up twice in a row, so moving or growing nodes pay nothing extra.
+// painted with one unfiltered copy instead of being filtered again. The picture is made when the
+// same placement shows up twice in a row or the node moves without changing size; while it
+// moves the picture is shown on whole device pixels, and made again exactly where it stops
+// (pending() until then). Growing nodes are drawn directly and pay nothing extra.
 class DeviceCache {
 public:
     DeviceCache() = default;
@@ -25,6 +27,9 @@ public:
                const std::function<void(cairo_t*)>& draw);
     void clear();
     bool holdsPicture() const { return surface_ != nullptr; }
+    // The last paint was not the node's exact look (drawn directly, or the picture shown on the
+    // nearest whole pixels): the next paint at the same placement differs.
+    bool pending() const { return pending_; }
 
 private:
     struct Key {
@@ -36,6 +41,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     Key cached_, lastSeen_;
     double offsetX_ = 0, offsetY_ = 0;  // the picture's top-left from the whole-pixel origin
+    bool pending_ = false;
 };
 
 }  // namespace platform

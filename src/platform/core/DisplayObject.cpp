@@ -94,12 +94,13 @@ void DisplayObject::listenerAdded(const std::string& type) {
 }
 
 void DisplayObject::invalidate() {
+    ++revision_;
     for (DisplayObject* n = this; n; n = n->parent_) n->dirty_ = true;
 }
 
 // A transform change leaves the object's own picture as it was; only what holds it is stale.
 void DisplayObject::invalidateParent() {
-    if (parent_) parent_->invalidate();
+    for (DisplayObject* n = parent_; n; n = n->parent_) n->dirty_ = true;
 }
 
 #define SETTER(name, field)                 \
@@ -129,6 +130,7 @@ void DisplayObject::setVisible(bool v) {
 }
 
 void DisplayObject::setCacheAsBitmap(bool v) {
+    if (cacheAsBitmap_ != v) ++subtreeRevision_;
     cacheAsBitmap_ = v;
     if (!v) cache_.reset();
     invalidate();
@@ -139,7 +141,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (mask_) --mask_->maskOf_;
     mask_ = std::move(m);
     if (mask_) ++mask_->maskOf_;
-    invalidate();
+    invalidateSubtree();
 }
 
 Matrix DisplayObject::localMatrix() const {
@@ -296,7 +298,8 @@ void DisplayObjectContainer::detach(std::size_t index) {
     children_.erase(children_.begin() + static_cast<long>(index));
     child->parent_ = nullptr;
     child->parentWeak_.reset();
-    invalidate();
+    // The stage redraws where the child was; the container's own drawing is unchanged.
+    for (DisplayObject* n = this; n; n = n->parent_) n->dirty_ = true;
 }
 
 void DisplayObjectContainer::removeChildren() {
@@ -331,7 +334,7 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     if (from == index) return;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, child);
-    invalidate();
+    child->invalidateSubtree();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* obj) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,30 @@ public:
     void invalidateParent();
     bool dirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
+    // Changes whenever this object's own drawing changes (not its children's, not its place).
+    virtual std::uint64_t drawRevision() const { return revision_; }
+    // False while drawing it again with nothing changed would give other pixels (a kept picture
+    // is made on the next sight): the stage then draws it again next frame.
+    virtual bool drawSettled() const { return true; }
+    // Everything this object shows must be drawn again (its stacking or clipping changed).
+    void invalidateSubtree() {
+        ++subtreeRevision_;
+        invalidate();
+    }
+    std::uint64_t subtreeRevision() const { return subtreeRevision_; }
+
+    // What the stage saw of this object when it last drew it (device space), so a frame draws
+    // only what changed.
+    struct DrawRecord {
+        Matrix m;
+        double alpha = 0;
+        std::uint64_t revision = 0, subtree = 0, mask = 0;
+        Rectangle own, all;  // its own drawing; with everything it holds
+        std::uint64_t stamp = 0;
+        int seq = 0, lastSeq = 0;  // draw order of itself and of the last thing it holds
+        bool covered = false;      // under an opaque full-screen picture
+    };
+    DrawRecord& drawRecord() { return record_; }
 
     // Renderer-owned cache for cacheAsBitmap.
     struct BitmapCache;
@@ -119,6 +144,8 @@ private:
     bool useHandCursor_ = true;
     bool cacheAsBitmap_ = false;
     bool dirty_ = true;
+    std::uint64_t revision_ = 0, subtreeRevision_ = 0;
+    DrawRecord record_;
     int maskOf_ = 0;
     std::shared_ptr<DisplayObject> mask_;
     DisplayObjectContainer* parent_ = nullptr;

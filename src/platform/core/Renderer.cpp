@@ -15,6 +15,20 @@ DisplayObject::BitmapCache::~BitmapCache() {
 
 namespace {
 
+const FrameCull* activeCull = nullptr;
+
+bool culled(DisplayObject& node) {
+    const FrameCull* cull = activeCull;
+    if (!cull) return false;
+    auto& r = node.drawRecord();
+    if (r.stamp != cull->stamp) return false;
+    if (r.lastSeq < cull->hiddenBelow) return true;
+    if (!cull->regions) return false;
+    for (auto& region : *cull->regions)
+        if (!region.intersection(r.all).isEmpty()) return false;
+    return true;
+}
+
 void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -35,6 +49,7 @@ void drawSelfAndChildren(cairo_t* cr, DisplayObject& node, const Matrix& m, doub
     for (std::size_t i = 0; i < kids.size(); ++i) {
         DisplayObject& k = *kids[i];
         if (!k.visible() || k.isMask()) continue;
+        if (!asMask && culled(k)) continue;
         Matrix km = m * k.localMatrix();
         drawNode(cr, k, km, alpha * k.alpha(), asMask);
     }
@@ -99,7 +114,11 @@ void drawCached(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha)
         Matrix inCache = linear;
         inCache.tx = -cache->offsetX;
         inCache.ty = -cache->offsetY;
+        // The whole picture is kept, so all of it is drawn.
+        const FrameCull* cull = activeCull;
+        activeCull = nullptr;
         drawSelfAndChildren(cc, node, inCache, 1.0, false);
+        activeCull = cull;
         cairo_destroy(cc);
         node.clearDirty();
     }
@@ -179,15 +198,21 @@ void drawNode(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, b
 
 }  // namespace
 
+void setFrameCull(const FrameCull* cull) { activeCull = cull; }
+bool drawingStageFrame() { return activeCull != nullptr; }
+
 void renderNode(cairo_t* cr, DisplayObject& node, const Matrix& parent, double parentAlpha) {
-    if (!node.visible() || node.isMask()) return;
+    if (!node.visible() || node.isMask() || culled(node)) return;
     drawNode(cr, node, parent * node.localMatrix(), parentAlpha * node.alpha(), false);
 }
 
 void renderContentsOf(cairo_t* cr, DisplayObject& node, const Matrix& m) {
+    const FrameCull* cull = activeCull;
+    activeCull = nullptr;
     cairo_save(cr);
     drawSelfAndChildren(cr, node, m, 1.0, false);
     cairo_restore(cr);
+    activeCull = cull;
 }
 
 }  // namespace platform

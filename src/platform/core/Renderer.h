@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/DisplayObject.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -12,6 +14,20 @@ struct DisplayObject::BitmapCache {
     double offsetX = 0, offsetY = 0;  // device offset of the picture's top-left from the origin
     ~BitmapCache();
 };
+
+// While the stage draws a frame: what it may leave out. Objects are known by the records the
+// stage made for this frame (stamp); anything else is drawn.
+struct FrameCull {
+    std::uint64_t stamp = 0;
+    const std::vector<Rectangle>* regions = nullptr;  // the only places drawn; null: everywhere
+    int hiddenBelow = 0;  // draw order of an opaque full-screen picture: what ends before it is hidden
+};
+// Set for the stage's drawing only (pictures of their own, like cacheAsBitmap, never cull).
+void setFrameCull(const FrameCull* cull);
+// Drawing straight into the stage's frame (not a picture of its own, not BitmapData::draw):
+// moving things may show their kept pictures on whole pixels, as the stage redraws them exactly
+// once they stop.
+bool drawingStageFrame();
 
 // Draws node with its own transform on top of parent (the device matrix of its parent).
 void renderNode(cairo_t* cr, DisplayObject& node, const Matrix& parent, double parentAlpha);

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/core/Graphics.h"
 #include "platform/core/Renderer.h"
@@ -215,30 +217,212 @@ void Stage::updateDrag() {
     s->setY(ny);
 }
 
-bool Stage::coveredByOpaqueBackdrop() const {
-    // The game lays a full-screen opaque picture under everything: clearing first would be wasted.
-    if (children().empty() || alpha() < 1) return false;
-    auto* b = dynamic_cast<const Bitmap*>(children().front().get());
-    if (!b || !b->visible() || b->alpha() < 1 || b->mask() || b->isMask() || b->cacheAsBitmap()) return false;
+// ---- drawing only what changed
+
+namespace {
+std::uint64_t nextStamp = 0;  // across stages: a record from another stage is never current
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+std::uint64_t mix(std::uint64_t h, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return mix(h, bits);
+}
+std::uint64_t mix(std::uint64_t h, const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = mix(h, v);
+    return h;
+}
+
+// Everything that decides a mask's coverage, in one number.
+std::uint64_t maskContent(const DisplayObject& node, std::uint64_t h) {
+    h = mix(h, node.drawRevision());
+    h = mix(h, node.subtreeRevision());
+    if (!node.isContainer()) return h;
+    for (auto& k : static_cast<const DisplayObjectContainer&>(node).children()) {
+        h = mix(h, std::uint64_t(k->visible()) + 2 * std::uint64_t(k->isMask()));
+        h = mix(h, k->localMatrix());
+        h = maskContent(*k, h);
+    }
+    return h;
+}
+
+std::uint64_t maskSignature(const DisplayObject& node, const Matrix& parentM) {
+    auto mask = node.mask();
+    if (!mask) return 0;
+    // Placed as the renderer places it.
+    Matrix mm = mask->parent() ? mask->concatenatedMatrix() : parentM * mask->localMatrix();
+    return maskContent(*mask, mix(std::uint64_t(1), mm)) | 1;
+}
+
+// Device bounds grown to whole pixels, with room for filtering and snapping to the pixel grid.
+Rectangle padded(const Rectangle& r) {
+    if (r.isEmpty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+        !std::isfinite(r.height))
+        return {};
+    double l = std::floor(r.x) - 2, t = std::floor(r.y) - 2;
+    return {l, t, std::ceil(r.right()) + 2 - l, std::ceil(r.bottom()) + 2 - t};
+}
+
+bool touches(const Rectangle& a, const Rectangle& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+}  // namespace
+
+struct Stage::Visit {
+    DisplayObject* node;
+    DisplayObject::DrawRecord record;
+};
+
+// The game lays a full-screen opaque picture under everything: what lies below it never shows,
+// and clearing first would be wasted.
+bool Stage::isBackdrop(DisplayObject& node, const Matrix& m) const {
+    auto* b = dynamic_cast<Bitmap*>(&node);
+    if (!b || b->cacheAsBitmap() || b->mask() || !m.isAxisAligned()) return false;
     auto data = b->bitmapData();
     if (!data || data->disposed() || data->transparent()) return false;
-    Matrix m = localMatrix() * b->localMatrix();
-    if (!m.isAxisAligned()) return false;
+    // The picture covers whole device pixels (see Bitmap::drawPicture).
     Rectangle r = m.applyToRect(b->contentBounds());
-    return r.x <= 0 && r.y <= 0 && r.right() >= width_ && r.bottom() >= height_;
+    return std::round(r.x) <= 0 && std::round(r.y) <= 0 && std::round(r.right()) >= width_ &&
+           std::round(r.bottom()) >= height_;
+}
+
+// Records what each drawn object shows this frame, in draw order, as the renderer walks it.
+// plain: nothing above clips, groups or caches it and every alpha is 1.
+void Stage::visit(DisplayObject& node, const Matrix& m, double alpha, bool plain, std::vector<Visit>& out,
+                  int& seq, int& backdrop) {
+    if (!m.isInvertible() || alpha <= 0) return;
+    std::size_t index = out.size();
+    out.push_back({&node, {}});
+    auto& r = out.back().record;
+    r.m = m;
+    r.alpha = alpha;
+    r.revision = node.drawRevision();
+    r.subtree = node.subtreeRevision();
+    Matrix parentM = m * (node.localMatrix().isInvertible() ? node.localMatrix().inverted() : Matrix{});
+    r.mask = maskSignature(node, parentM);
+    Rectangle own = node.contentBounds();
+    r.own = own.isEmpty() ? Rectangle{} : padded(m.applyToRect(own));
+    r.seq = seq++;
+    if (plain && alpha >= 1 && isBackdrop(node, m)) backdrop = r.seq;
+    Rectangle all = r.own;
+    if (node.isContainer()) {
+        bool plainKids = plain && alpha >= 1 && !node.mask() && !node.cacheAsBitmap();
+        for (auto& k : static_cast<DisplayObjectContainer&>(node).children()) {
+            if (!k->visible() || k->isMask()) continue;
+            visit(*k, m * k->localMatrix(), alpha * k->alpha(), plainKids, out, seq, backdrop);
+        }
+        for (std::size_t i = index + 1; i < out.size(); ++i)
+            if (out[i].node->parent() == &node) all = all.united(out[i].record.all);
+    }
+    auto& done = out[index].record;
+    done.all = all;
+    done.lastSeq = seq - 1;
+}
+
+void Stage::collectChanges(std::vector<Visit>& visits, int backdropSeq, std::vector<Rectangle>& damage) {
+    std::uint64_t previous = stamp_;
+    stamp_ = ++nextStamp;
+    auto add = [&](const Rectangle& r) {
+        if (!r.isEmpty()) damage.push_back(r);
+    };
+    std::vector<Shown> shown;
+    shown.reserve(visits.size());
+    for (auto& v : visits) {
+        auto& now = v.record;
+        now.stamp = stamp_;
+        now.covered = now.seq < backdropSeq;
+        DisplayObject::DrawRecord& was = v.node->drawRecord();
+        if (was.stamp != previous) {
+            if (!now.covered) add(now.own);
+        } else if (was.subtree != now.subtree || was.mask != now.mask) {
+            add(was.all);
+            add(now.all);
+        } else if (!(was.m.a == now.m.a && was.m.b == now.m.b && was.m.c == now.m.c && was.m.d == now.m.d &&
+                     was.m.tx == now.m.tx && was.m.ty == now.m.ty) ||
+                   was.alpha != now.alpha || was.revision != now.revision || !v.node->drawSettled()) {
+            if (!was.covered) add(was.own);
+            if (!now.covered) add(now.own);
+        }
+        was = now;
+        if (!now.own.isEmpty()) shown.push_back({v.node->weak_from_this(), v.node, now.own, now.covered});
+    }
+    // What was shown and is not any more: removed, hidden or gone.
+    for (auto& s : shown_) {
+        if (s.covered) continue;
+        auto alive = s.node.lock();
+        if (!alive || s.object->drawRecord().stamp != stamp_) add(s.own);
+    }
+    shown_ = std::move(shown);
 }
 
 BitmapData& Stage::render() {
+    bool full = !partial_ || fullNext_ || !frame_ || frame_->width() != width_ || frame_->height() != height_ ||
+                shownColor_ != color_ || shownAlpha_ != alpha();
+    Matrix own = localMatrix();
+    full = full || !(own.a == shownMatrix_.a && own.b == shownMatrix_.b && own.c == shownMatrix_.c &&
+                     own.d == shownMatrix_.d && own.tx == shownMatrix_.tx && own.ty == shownMatrix_.ty);
     if (!frame_ || frame_->width() != width_ || frame_->height() != height_)
         frame_ = std::make_shared<BitmapData>(width_, height_, false);
+    fullNext_ = false;
+    shownColor_ = color_;
+    shownAlpha_ = alpha();
+    shownMatrix_ = own;
+
+    std::vector<Visit> visits;
+    int seq = 0, backdrop = -1;
+    if (alpha() > 0 && own.isInvertible())
+        for (auto& k : children())
+            if (k->visible() && !k->isMask())
+                visit(*k, own * k->localMatrix(), alpha() * k->alpha(), alpha() >= 1, visits, seq, backdrop);
+    std::vector<Rectangle> damage;
+    collectChanges(visits, backdrop, damage);
+
+    Rectangle screen{0, 0, double(width_), double(height_)};
+    changed_.clear();
+    if (!full) {
+        for (auto& d : damage) {
+            Rectangle r = d.intersection(screen);
+            if (r.isEmpty()) continue;
+            // Fold into what touches it, until nothing does.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (std::size_t i = 0; i < changed_.size(); ++i)
+                    if (touches(changed_[i], r)) {
+                        r = r.united(changed_[i]);
+                        changed_.erase(changed_.begin() + static_cast<long>(i));
+                        merged = true;
+                        break;
+                    }
+            }
+            changed_.push_back(r);
+        }
+        double area = 0;
+        for (auto& r : changed_) area += r.width * r.height;
+        // Most of the screen: one plain full redraw costs less than many clipped pieces.
+        full = area > 0.6 * width_ * height_ || changed_.size() > 32;
+    }
+    if (full) changed_.assign(1, screen);
+    frameChanged_ = !changed_.empty();
+    if (!frameChanged_) return *frame_;
+
     cairo_t* cr = cairo_create(frame_->surface());
-    if (!coveredByOpaqueBackdrop()) {
+    if (!full) {
+        for (auto& r : changed_) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+    }
+    if (backdrop < 0) {
         Rgba c = Rgba::fromRgb(color_);
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_paint(cr);
     }
+    FrameCull cull{stamp_, full ? nullptr : &changed_, std::max(backdrop, 0)};
+    setFrameCull(&cull);
     auto& kids = children();
-    for (std::size_t i = 0; i < kids.size(); ++i) renderNode(cr, *kids[i], localMatrix(), alpha());
+    for (std::size_t i = 0; i < kids.size(); ++i) renderNode(cr, *kids[i], own, alpha());
+    setFrameCull(nullptr);
     cairo_destroy(cr);
     cairo_surface_flush(frame_->surface());
     return *frame_;

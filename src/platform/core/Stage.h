@@ -43,9 +43,19 @@ public:
     DisplayObject* hitTarget(double x, double y);
     bool wantsHandCursor() const { return handCursor_; }
 
-    // Draws the whole tree into the frame picture and returns it.
+    // Brings the frame picture up to date with the tree and returns it. Only the places where
+    // something changed are drawn again (all of it when most of the screen changed); a frame in
+    // which nothing changed is left as it was.
     BitmapData& render();
     std::shared_ptr<BitmapData> frame() const { return frame_; }
+    // Whether the last render() changed the picture, and the whole-pixel regions it drew (the
+    // whole screen for a full redraw).
+    bool frameChanged() const { return frameChanged_; }
+    const std::vector<Rectangle>& changedRegions() const { return changed_; }
+    // The next render() draws everything.
+    void invalidateFrame() { fullNext_ = true; }
+    // Off: every render() draws everything (to compare against).
+    void setPartialRedraw(bool on) { partial_ = on; }
 
     // Drag support for Sprite::startDrag.
     void beginDrag(Sprite* s, bool lockCenter, std::optional<Rectangle> bounds);
@@ -56,7 +66,11 @@ private:
     void dispatchMouse(DisplayObject* target, const char* type, bool bubbles);
     void updateDrag();
     void processQueue(double);
-    bool coveredByOpaqueBackdrop() const;
+    struct Visit;
+    void visit(DisplayObject& node, const Matrix& m, double alpha, bool plain, std::vector<Visit>& out,
+               int& seq, int& backdrop);
+    bool isBackdrop(DisplayObject& node, const Matrix& m) const;
+    void collectChanges(std::vector<Visit>& visits, int backdropSeq, std::vector<Rectangle>& damage);
 
     int width_, height_;
     unsigned color_ = 0x000000;
@@ -79,6 +93,22 @@ private:
     std::vector<Queued> queue_;
     std::uint64_t inputTicker_ = 0;
     std::shared_ptr<BitmapData> frame_;
+    // What the last frame showed, to find what changed.
+    struct Shown {
+        std::weak_ptr<EventDispatcher> node;
+        DisplayObject* object;
+        Rectangle own;
+        bool covered;
+    };
+    std::vector<Shown> shown_;
+    std::uint64_t stamp_ = 0;
+    unsigned shownColor_ = 0;
+    Matrix shownMatrix_;
+    double shownAlpha_ = 1;
+    bool fullNext_ = true;
+    bool partial_ = true;
+    bool frameChanged_ = false;
+    std::vector<Rectangle> changed_;
 };
 
 // The application as the phone sees it: lifecycle events ("activate", "deactivate",

@@ -1,6 +1,10 @@
 #include "platform/sound/Sound.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -26,6 +30,11 @@ struct ActivePlay {
 // Declared so that plays and clips go before the backend that made them.
 struct State {
     std::unique_ptr<SoundBackend> backend;
+    struct Opened {
+        std::unique_ptr<SoundBackend> backend;
+        std::string error;
+    };
+    std::future<Opened> opening;
     Sound::Backend kind = Sound::Backend::Null;
     Runtime::TickerId ticker = 0;
     SoundLibrary library;
@@ -39,11 +48,35 @@ State& state() {
 }
 
 SoundBackend& backendInUse() {
+    Sound::settle();
     if (!state().backend) Sound::init(Sound::Backend::Null);
     return *state().backend;
 }
 
 }  // namespace
+
+void Sound::settle() {
+    State& s = state();
+    if (!s.opening.valid()) return;
+    State::Opened opened = s.opening.get();
+    s.backend = std::move(opened.backend);
+    if (!s.backend) std::cerr << "sound: no audio device, playing silently (" << opened.error << ")\n";
+    s.kind = s.backend ? Backend::Mixer : Backend::Null;
+    if (!s.backend) s.backend = std::make_unique<NullSoundBackend>();
+}
+
+void Sound::initInBackground() {
+    shutdown();
+    State& s = state();
+    s.opening = std::async(std::launch::async, [] {
+        State::Opened opened;
+        opened.backend = MixerSoundBackend::open(opened.error);
+        // SDL keeps per-thread data (its error text) for threads it did not make.
+        SDL_TLSCleanup();
+        return opened;
+    });
+    s.ticker = runtime().addTicker(Runtime::Phase::Completions, [](double) { tick(); });
+}
 
 Sound::Backend Sound::init(Backend wanted) {
     shutdown();
@@ -60,6 +93,7 @@ Sound::Backend Sound::init(Backend wanted) {
 }
 
 void Sound::shutdown() {
+    settle();
     State& s = state();
     if (!s.backend) return;
     runtime().removeTicker(s.ticker);
@@ -75,7 +109,10 @@ void Sound::shutdown() {
     s.kind = Backend::Null;
 }
 
-Sound::Backend Sound::backend() { return state().kind; }
+Sound::Backend Sound::backend() {
+    settle();
+    return state().kind;
+}
 
 void Sound::setSoundFolder(std::filesystem::path folder) { state().library.setFolder(std::move(folder)); }
 
@@ -123,6 +160,11 @@ void Sound::applyVolume(SoundChannel& channel) {
 
 void Sound::tick() {
     State& s = state();
+    // Nothing can be playing before the device is open; frames go on meanwhile.
+    if (s.opening.valid()) {
+        if (s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        settle();
+    }
     std::vector<SoundBackend::PlayId> done;
     s.backend->collectFinished(done);
     for (auto id : done)

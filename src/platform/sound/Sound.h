@@ -19,6 +19,11 @@ public:
     // Mixer falls back to Null when there is no audio device. Returns the backend in use.
     // Re-initialising shuts the current backend down first.
     static Backend init(Backend wanted);
+    // The mixer, its device opened on a worker so start-up does not wait for it: whatever needs
+    // the device first (a play, a load, backend()) waits for the opening, falling back to Null.
+    static void initInBackground();
+    // Waits for a device opening in the background to finish (before other device set-up).
+    static void settle();
     // Stops every play (without end reports), frees decoded sounds and closes the device.
     static void shutdown();
     static Backend backend();

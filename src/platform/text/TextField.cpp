@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Renderer.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
 
@@ -216,6 +217,7 @@ void TextField::relayout() {
     textRect_ = shownText_.empty() ? Rectangle{} : toRect(ink).united(toRect(logical));
     for (auto& u : underlines_) textRect_ = textRect_.united({layoutX_ + u.rect.x, gutter + u.rect.y, u.rect.width, u.rect.height});
     picture_.reset();
+    unsettled_ = false;
     invalidate();
 }
 
@@ -292,14 +294,24 @@ bool TextField::drawPicture(cairo_t* cr, double alpha) {
     Rectangle bounds = device.applyToRect(shown);
     double left = std::floor(bounds.x) - 1, top = std::floor(bounds.y) - 1;
     double right = std::ceil(bounds.right()) + 1, bottom = std::ceil(bounds.bottom()) + 1;
+    unsettled_ = false;
     if (!((right - left) * (bottom - top) <= maxPicturePixels)) return false;
     double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
     double fracX = m.x0 - wholeX, fracY = m.y0 - wholeY;
 
     auto& p = picture_;
-    bool valid = p && p->a == m.xx && p->b == m.yx && p->c == m.xy && p->d == m.yy && p->fracX == fracX &&
-                 p->fracY == fracY;
-    if (!valid) {
+    bool sameLook = p && p->a == m.xx && p->b == m.yx && p->c == m.xy && p->d == m.yy;
+    bool valid = sameLook && p->fracX == fracX && p->fracY == fracY;
+    // Moving by fractions of a pixel: the picture is shown on the nearest whole pixels, and made
+    // again exactly where the text stops.
+    bool moving = !valid && sameLook && !(fracX == seenFracX_ && fracY == seenFracY_) && drawingStageFrame();
+    seenFracX_ = fracX;
+    seenFracY_ = fracY;
+    unsettled_ = moving;
+    if (moving) {
+        wholeX = std::round(m.x0 - p->fracX);
+        wholeY = std::round(m.y0 - p->fracY);
+    } else if (!valid) {
         p = std::make_unique<Picture>();
         p->a = m.xx, p->b = m.yx, p->c = m.xy, p->d = m.yy, p->fracX = fracX, p->fracY = fracY;
         p->offsetX = static_cast<int>(left - wholeX);
@@ -323,6 +335,9 @@ bool TextField::drawPicture(cairo_t* cr, double alpha) {
     cairo_paint_with_alpha(cr, alpha);
     return true;
 }
+
+// New fonts lay the text out again when it is next drawn.
+std::uint64_t TextField::drawRevision() const { return (DisplayObject::drawRevision() << 24) ^ Fonts::generation(); }
 
 void TextField::drawContent(RenderContext& ctx) {
     if (fontsGeneration_ != Fonts::generation()) relayout();

@@ -76,6 +76,8 @@ public:
     Rectangle paintBounds() const override { return drawArea(); }
     bool hitContent(Point local) const override { return contentBounds().contains(local.x, local.y); }
     void drawContent(RenderContext& ctx) override;
+    std::uint64_t drawRevision() const override;
+    bool drawSettled() const override { return !unsettled_; }
 
 private:
     struct Picture;
@@ -119,6 +121,8 @@ private:
     };
     std::vector<Underline> underlines_;
     std::unique_ptr<Picture> picture_;
+    double seenFracX_ = -1, seenFracY_ = -1;  // where the last drawing fell within a pixel
+    bool unsettled_ = false;                  // last shown on whole pixels while moving
 };
 
 }  // namespace platform

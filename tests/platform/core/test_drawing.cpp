@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -369,4 +370,200 @@ TEST(Drawing, StillPicturesDrawnFromTheirDeviceCacheMatchDirectDrawingAndFollowC
     auto& f = stage->render();
     EXPECT_LE(colourDistance(f.getPixel32(25, 25), 0xff000000), 2);
     EXPECT_LE(colourDistance(f.getPixel32(75, 80), 0xffffffff), 2);
+}
+
+namespace {
+// One scene on a stage: pictures, panels, shapes, a mask, a cached group, a translucent group.
+struct Scene {
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<BitmapData> pic = std::make_shared<BitmapData>(16, 12, true, 0xc02080ff);
+    std::shared_ptr<BitmapData> panelPic = std::make_shared<BitmapData>(30, 30, true, 0xff00c040);
+    std::shared_ptr<Sprite> layer = make<Sprite>(), group = make<Sprite>(), cached = make<Sprite>();
+    std::shared_ptr<Bitmap> bmp;
+    std::shared_ptr<NineSlice> panel;
+    std::shared_ptr<Sprite> a = box("a", 10, 10, 20, 14), b = box("b", 60.5, 40.25, 18, 18, 0.7);
+    std::shared_ptr<Sprite> c = box("c", 2, 3, 12, 9), d = box("d", 20, 6, 10, 10);
+    std::shared_ptr<Shape> mask = make<Shape>();
+
+    explicit Scene(bool partial) {
+        stage = Stage::create(120, 100);
+        stage->setColor(0x202020);
+        stage->setPartialRedraw(partial);
+        pic->fillRect({0, 0, 8, 6}, 0xffff4000);
+        bmp = make<Bitmap>(pic, PixelSnapping::Never, true);
+        bmp->setX(30.3);
+        bmp->setY(50.6);
+        bmp->setScaleX(2.37);
+        bmp->setScaleY(1.91);
+        panel = make<NineSlice>(panelPic, Rectangle{10, 10, 10, 10});
+        panel->setX(5.5);
+        panel->setY(70.25);
+        panel->setWidth(40.5);
+        stage->addChild(layer);
+        layer->addChild(a);
+        layer->addChild(bmp);
+        layer->addChild(panel);
+        layer->addChild(b);
+        group->setX(70);
+        group->setY(5);
+        group->addChild(c);
+        group->addChild(d);
+        stage->addChild(group);
+        cached->addChild(box("e", 0, 0, 14, 8));
+        cached->setX(85.5);
+        cached->setY(70);
+        cached->setCacheAsBitmap(true);
+        stage->addChild(cached);
+        mask->graphics().beginFill(0);
+        mask->graphics().drawCircle(20, 20, 14);
+    }
+};
+
+std::vector<std::uint32_t> pixelsOf(BitmapData& f) {
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x) px.push_back(f.getPixel32(x, y));
+    return px;
+}
+}  // namespace
+
+// Drawing only what changed gives the very pixels of drawing everything, frame after frame.
+TEST(Drawing, PartialRedrawMatchesFullRedrawThroughEveryKindOfChange) {
+    Scene part(true), full(false);
+    struct Step {
+        const char* what;
+        std::function<void(Scene&)> change;
+        bool small;  // expected to redraw only a small part of the screen
+    };
+    auto same = [](Scene&) {};
+    std::vector<Step> steps = {
+        {"first frame", same, false},
+        {"nothing changed", same, true},
+        {"a sub-pixel move", [](Scene& s) { s.a->setX(11.4); }, true},
+        {"still again", same, true},
+        {"a picture moves", [](Scene& s) { s.bmp->setX(33.7); }, true},
+        {"and moves", [](Scene& s) { s.bmp->setX(34.1); s.panel->setY(71.6); }, true},
+        {"and moves on", [](Scene& s) { s.bmp->setX(36.45); s.panel->setY(72.9); }, true},
+        {"stopped", same, true},
+        {"stopped, kept picture", same, true},
+        {"alpha", [](Scene& s) { s.b->setAlpha(0.3); }, true},
+        {"a child added", [](Scene& s) { s.layer->addChild(box("new", 40, 20, 9, 9)); }, true},
+        {"a child added below", [](Scene& s) { s.layer->addChildAt(box("under", 12, 12, 30, 4), 0); }, true},
+        {"a child removed", [](Scene& s) { s.layer->removeChild(s.a); }, true},
+        {"restacked", [](Scene& s) { s.group->setChildIndex(s.c, 1); }, true},
+        {"a mask set", [](Scene& s) { s.group->addChild(s.mask); s.group->setMask(s.mask); }, true},
+        {"the mask moves", [](Scene& s) { s.mask->setX(-5.5); }, true},
+        {"the mask reshaped",
+         [](Scene& s) {
+             s.mask->graphics().clear();
+             s.mask->graphics().beginFill(0);
+             s.mask->graphics().drawRect(0, 0, 25, 12);
+         },
+         true},
+        {"masked content moves", [](Scene& s) { s.d->setY(2); }, true},
+        {"the mask goes", [](Scene& s) { s.group->setMask(nullptr); }, true},
+        {"pixels of a shown picture", [](Scene& s) { s.pic->fillRect({4, 4, 6, 4}, 0xff00ff00); }, true},
+        {"a panel resized", [](Scene& s) { s.panel->setWidth(50); }, true},
+        {"inside a cached group", [](Scene& s) { s.cached->addChild(box("f", 6, 2, 5, 5)); }, true},
+        {"the cached group moves", [](Scene& s) { s.cached->setX(80.25); }, true},
+        {"a translucent group", [](Scene& s) { s.group->setAlpha(0.5); }, true},
+        {"hidden", [](Scene& s) { s.b->setVisible(false); }, true},
+        {"shown", [](Scene& s) { s.b->setVisible(true); }, true},
+        {"rotated", [](Scene& s) { s.panel->setRotation(12); }, true},
+        {"the stage colour", [](Scene& s) { s.stage->setColor(0x102030); }, false},
+        {"a whole layer removed", [](Scene& s) { s.stage->removeChild(s.layer); }, false},
+        {"nothing again", same, true},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(part);
+        step.change(full);
+        auto& p = part.stage->render();
+        auto& f = full.stage->render();
+        EXPECT_EQ(pixelsOf(p), pixelsOf(f));
+        double area = 0;
+        for (auto& r : part.stage->changedRegions()) area += r.width * r.height;
+        if (step.small) EXPECT_LT(area, 120 * 100 / 2);
+    }
+}
+
+TEST(Drawing, AMovingPictureOnceStoppedLooksLikeOneThatNeverMoved) {
+    auto build = [](double x, double y) {
+        Scene s(true);
+        s.bmp->setX(x);
+        s.bmp->setY(y);
+        s.bmp->setAlpha(0.8);
+        s.panel->setX(x - 20);
+        s.panel->setY(y + 15);
+        return s;
+    };
+    Scene moved = build(30.3, 50.6);
+    for (double dx : {0.0, 0.4, 1.15, 2.7, 3.35, 5.9}) {
+        moved.bmp->setX(30.3 + dx);
+        moved.bmp->setY(50.6 - dx / 3);
+        moved.panel->setX(10.3 + dx);
+        moved.panel->setY(65.6 - dx / 3);
+        moved.stage->render();
+    }
+    Scene still = build(30.3 + 5.9, 50.6 - 5.9 / 3);
+    for (int i = 0; i < 3; ++i) {
+        auto& a = moved.stage->render();
+        auto& b = still.stage->render();
+        if (i > 0) EXPECT_EQ(pixelsOf(a), pixelsOf(b)) << "frame " << i << " after stopping";
+    }
+}
+
+TEST(Drawing, AnUnchangedFrameIsNotDrawnAndWhatHidesUnderTheBackdropCostsNothing) {
+    auto stage = Stage::create(60, 40);
+    auto under = box("under", 5, 5, 10, 10);
+    stage->addChild(under);
+    // The backdrop sits inside a layer, not first on the stage.
+    auto layer = make<Sprite>();
+    auto back = make<Bitmap>(std::make_shared<BitmapData>(60, 40, false, 0xff405060));
+    layer->addChild(back);
+    auto top = box("top", 30, 10, 10, 10);
+    layer->addChild(top);
+    stage->addChild(layer);
+    stage->render();
+    EXPECT_TRUE(stage->frameChanged());
+    stage->render();
+    EXPECT_FALSE(stage->frameChanged());
+    under->setX(20);  // hidden by the backdrop
+    stage->render();
+    EXPECT_FALSE(stage->frameChanged());
+    top->setX(32);
+    stage->render();
+    ASSERT_TRUE(stage->frameChanged());
+    ASSERT_EQ(stage->changedRegions().size(), 1u);
+    EXPECT_EQ(stage->changedRegions()[0], (Rectangle{28, 8, 16, 14}));
+    back->setVisible(false);  // what was under it shows again
+    EXPECT_LE(colourDistance(stage->render().getPixel32(25, 10), 0xff336699), 2);
+}
+
+// The noise's pixels stay exactly what they were when it was first written (the game's
+// background is drawn from them): a checksum per kind of noise.
+TEST(BitmapData, PerlinNoisePixelsStayTheSame) {
+    struct Case {
+        int w, h;
+        double baseX, baseY;
+        int octaves, seed;
+        bool stitch, fractal, transparent;
+        unsigned channels;
+        bool gray;
+        std::uint64_t sum;
+    };
+    const Case cases[] = {
+        {90, 160, 40, 40, 3, 417, false, true, false, BitmapData::Blue, false, 1629055647223476069ull},
+        {64, 48, 16, 9.5, 4, 7, true, false, true, BitmapData::Red | BitmapData::Alpha, false, 7078217476529034115ull},
+        {33, 17, 5, 5, 2, 3, false, false, true, BitmapData::Green, true, 13280130053506849783ull},
+        {50, 30, 200, 200, 1, 999, true, true, false, BitmapData::Red | BitmapData::Green | BitmapData::Blue, false, 17667255613679588687ull},
+    };
+    for (auto& c : cases) {
+        BitmapData d(c.w, c.h, c.transparent);
+        d.perlinNoise(c.baseX, c.baseY, c.octaves, c.seed, c.stitch, c.fractal, c.channels, c.gray);
+        std::uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) h = (h ^ d.getPixel32(x, y)) * 1099511628211ull;
+        EXPECT_EQ(h, c.sum) << c.w << "x" << c.h << " seed " << c.seed;
+    }
 }

@@ -308,4 +308,31 @@ TEST_F(SoundTest, MixerBackendReportsEachEndOnceAcrossReusedChannels) {
     EXPECT_EQ(Sound::activeCount(), 0u);
 }
 
+// The window opens the device on a worker: frames run meanwhile, the first sound waits for it
+// and plays on it, and a shutdown before it is ready waits for it too.
+TEST_F(SoundTest, ADeviceOpenedInTheBackgroundServesTheFirstSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Sound::init(Sound::Backend::Mixer);
+    const Sound::Backend direct = Sound::backend();
+    Sound::initInBackground();
+    Sound::shutdown();
+    EXPECT_EQ(Sound::backend(), Sound::Backend::Null);
+
+    Sound::initInBackground();
+    runtime().advanceFrames(3);
+    writeWav(folder_ / "blip.wav", 60, 22050, 1);
+    ASSERT_TRUE(Sound::lengthMs("blip").has_value());
+    EXPECT_EQ(Sound::backend(), direct);
+    auto channel = Sound::play("blip");
+    EndCount end;
+    end.listen(*channel);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int frame = 0; frame < 1000 && end.calls == 0 && std::chrono::steady_clock::now() < deadline; ++frame) {
+        runtime().runFrame(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_FALSE(channel->failed());
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Bitmap.h"
+#include "platform/core/Stage.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextField.h"
@@ -331,3 +333,59 @@ TEST_F(TextFieldTest, RegisterBundledFindsTheAppFonts) {
 }
 
 }  // namespace
+
+// Texts on a stage that draws only what changed: the pixels of drawing everything, and a text
+// that moved and stopped looks like one that was always there.
+TEST_F(TextFieldTest, PartialRedrawOfMovingAndChangingTextsMatchesAFullRedraw) {
+    struct Scene {
+        std::shared_ptr<Stage> stage = Stage::create(160, 90);
+        std::shared_ptr<TextField> score = field("Score 10", sized(22)), title = field("Bird in hand", sized(18, "Impact"));
+        explicit Scene(bool partial) {
+            stage->setColor(0xf0e0c0);  // black text shows on it
+            stage->setPartialRedraw(partial);
+            score->setX(10.3);
+            score->setY(5.6);
+            title->setX(20);
+            title->setY(50.25);
+            stage->addChild(score);
+            stage->addChild(title);
+        }
+    };
+    auto pixels = [](BitmapData& f) {
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) px.push_back(f.getPixel32(x, y));
+        return px;
+    };
+    Scene part(true), full(false);
+    std::vector<std::function<void(Scene&)>> steps = {
+        [](Scene&) {},
+        [](Scene& s) { s.score->setX(11.05); },
+        [](Scene& s) { s.score->setX(12.8); s.title->setY(49.6); },
+        [](Scene& s) { s.score->setX(14.75); s.title->setY(48.9); },
+        [](Scene&) {},
+        [](Scene&) {},
+        [](Scene& s) { s.score->setText("Score 99"); },
+        [](Scene& s) { s.title->setAlpha(0.5); },
+        [](Scene& s) { s.stage->removeChild(s.score); },
+        [](Scene&) {},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i](part);
+        steps[i](full);
+        EXPECT_EQ(pixels(part.stage->render()), pixels(full.stage->render())) << "step " << i;
+    }
+    EXPECT_FALSE(part.stage->frameChanged());
+
+    // Stopped where a text was placed from the start. (Glyphs sit on whole pixels, so the places
+    // are picked where the nearest-pixel showing and the exact one differ.)
+    Scene moved(true), still(true);
+    for (double x : {10.7, 12.2, 14.3}) {
+        moved.score->setX(x);
+        moved.stage->render();
+    }
+    still.score->setX(14.3);
+    still.stage->render();
+    moved.stage->render();
+    EXPECT_EQ(pixels(moved.stage->render()), pixels(still.stage->render()));
+}
