@@ -2,8 +2,13 @@
 // loaders, holds everything the game asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 #include "platform/io/KeyValueStore.h"
 #include "platform/sound/Sound.h"
 #include "tesmo/mobile/updates/LoaderEvents.h"
@@ -267,4 +273,118 @@ TEST_F(ContentCheck, BundledFontsAndTheirLicencesAreShipped) {
     for (const char* f : {"fonts/BetecknaGS.ttf", "fonts/BebasNeue-Regular.otf", "fonts/LICENSE-Beteckna.txt",
                           "fonts/LICENSE-BebasNeue.txt"})
         EXPECT_TRUE(fs::exists(kApp / f)) << f;
+}
+
+namespace {
+
+const fs::path kSourceContent = fs::path(TEST_DATA_DIR).parent_path().parent_path() / "content";
+
+nlohmann::json readSourceJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto json = platform::parseJson(text);
+    if (!json) ADD_FAILURE() << path << " does not parse";
+    return json ? *json : nlohmann::json::object();
+}
+
+std::vector<std::string> sayingWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ContentCheck, EightPacksAtTheirPricesWithTheirPointsAndTheManifestOfEight) {
+    PackManager::init();
+    ASSERT_EQ(PackManager::packVec.size(), 8u);
+    std::vector<std::string> prices;
+    int highStakes = 0;
+    for (auto& pack : PackManager::packVec) {
+        SCOPED_TRACE(pack.packID());
+        prices.push_back(pack.packPrice());
+        EXPECT_EQ(pack.packLocked(), pack.packPrice() == "0" ? "0" : "1");
+        bool high = pack.getRound(0).levelMaxScore(8) == 300;
+        highStakes += high;
+        for (int r = 0; r < 4; ++r) {
+            auto& round = pack.getRound(r);
+            for (int l = 0; l < 8; ++l) {
+                EXPECT_EQ(round.levelMaxScore(l), 25 * (r + 1));
+                EXPECT_EQ(round.getLevelTime(l), 20);
+                EXPECT_EQ(round.getLevelWordLimit(l), std::vector<int>({9, 9, 12, 15})[r]);
+            }
+            EXPECT_EQ(round.levelMaxScore(8), (high ? 300 : 100) + 100 * r);
+        }
+        const std::vector<int> layers = high ? std::vector<int>{2500, 5000, 10000, 25000, 50000}
+                                             : std::vector<int>{150, 300, 600, 1200, 2400};
+        auto& pyramid = pack.getPyramid();
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_EQ(pyramid.levelMaxScore(i), layers[std::size_t(pyramid.getLayerNum(i))]) << i;
+            EXPECT_EQ(pyramid.getLevelWordLimit(i), 15);
+        }
+    }
+    EXPECT_EQ(prices, (std::vector<std::string>{"0", "2000", "5000", "10000", "10000", "10000", "10000", "10000"}));
+    EXPECT_EQ(highStakes, 1);
+
+    // The installed manifest: the pack list under its older path, the text table, six pack files.
+    XmlRoot manifest = XMLUpdate::quickLoadXML("xml/update.xml");
+    ASSERT_TRUE(manifest);
+    std::vector<std::string> locals;
+    for (auto xml : manifest.node().child("xmls").children("xml")) {
+        locals.push_back(xml.attribute("local").value());
+        EXPECT_STREQ(xml.attribute("version").value(), "0");
+        EXPECT_TRUE(std::string(xml.attribute("global").value()).ends_with("app/" + locals.back()));
+    }
+    std::vector<std::string> expected{"xml/packs.xml", "xml/lang_en.xml"};
+    for (std::size_t i = 0; i < 6; ++i) expected.push_back("vexlos/" + PackManager::packVec[i].packID() + "/pack.xml");
+    EXPECT_EQ(locals, expected);
+}
+
+// Each puzzle's source names the sayings its picture could be taken for; the shipped grid
+// (answer and decoys, as the game reads them) must not be able to fill the answer bar with one.
+TEST_F(ContentCheck, NoGridCanBuildASayingItsPictureCouldBeTakenFor) {
+    std::map<std::string, std::vector<std::vector<std::string>>> alike;
+    std::set<std::string> sayings;
+    auto list = readSourceJson(kSourceContent / "packs" / "packs.json");
+    for (auto& entry : list["packs"]) {
+        auto file = readSourceJson(kSourceContent / "packs" / (entry["id"].get<std::string>() + ".json"));
+        std::vector<nlohmann::json> groups;
+        for (auto& g : file["rounds"]) groups.push_back(g);
+        for (auto& g : file["pyramid"]) groups.push_back(g);
+        for (auto& g : groups)
+            for (auto& p : g) {
+                ASSERT_TRUE(p.contains("alike") && !p["alike"].empty()) << p["id"];
+                for (auto& a : p["alike"]) alike[p["id"].get<std::string>()].push_back(sayingWords(a.get<std::string>()));
+            }
+    }
+    PackManager::init();
+    int checked = 0;
+    for (auto& pack : PackManager::packVec) {
+        std::vector<std::string> ids;
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) ids.push_back(pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) ids.push_back(pack.getPyramid().getLiteralLevelVX(i));
+        for (auto& id : ids) {
+            SCOPED_TRACE(pack.packID() + "/" + id);
+            XmlRoot game = XMLUpdate::quickLoadXML("vexlos/" + pack.packID() + "/xml/" + id + ".xml");
+            ASSERT_TRUE(game);
+            auto answer = words(game.node().child_value("answer"));
+            std::string saying;
+            for (auto& w : answer) saying += (saying.empty() ? "" : " ") + w;
+            EXPECT_TRUE(sayings.insert(saying).second) << "saying used twice: " << saying;
+            std::multiset<std::string> grid(answer.begin(), answer.end());
+            for (auto& w : words(game.node().child_value("words"))) grid.insert(w);
+            ASSERT_TRUE(alike.count(id)) << "no alike sayings recorded";
+            for (auto& other : alike[id]) {
+                if (other.size() != answer.size() || other == answer) continue;
+                std::multiset<std::string> need(other.begin(), other.end());
+                bool buildable = std::all_of(need.begin(), need.end(),
+                                             [&](const std::string& w) { return grid.count(w) >= need.count(w); });
+                EXPECT_FALSE(buildable) << "the grid builds " << ::testing::PrintToString(other);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 8 * 51);
 }
