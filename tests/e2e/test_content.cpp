@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "classes/managers/Size.h"
 #include "classes/managers/packs/PackManager.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
@@ -387,4 +390,98 @@ TEST_F(ContentCheck, NoGridCanBuildASayingItsPictureCouldBeTakenFor) {
         }
     }
     EXPECT_EQ(checked, 8 * 51);
+}
+
+namespace {
+
+// Every generated clip the game plays, by its path for the clip loader.
+std::vector<std::string> everyClipPath() {
+    std::vector<std::string> paths = {"anim/MrZibboBonus", "anim/MrZibboCorrect", "anim/MrZibboWrong",
+                                      "anim/MrZibboFinish", "anim/round5_intro",    "anim/message_correct",
+                                      "anim/message_wrong", "embed/LoaderMC"};
+    for (int n = 1; n <= 4; ++n) {
+        paths.push_back("anim/round" + std::to_string(n) + "_intro");
+        paths.push_back("anim/bonus" + std::to_string(n) + "_intro");
+    }
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) paths.push_back("vexlos/" + pack.packID() + "/swf/" + pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) paths.push_back("vexlos/" + pack.packID() + "/swf/" + pack.getPyramid().getLiteralLevelVX(i));
+    }
+    return paths;
+}
+
+std::shared_ptr<MovieClip> loadClip(const std::string& path) {
+    auto loader = platform::make<SWFUpdate>();
+    bool ready = false;
+    loader->addEventListener(LoaderEvents::FILE_READY, [&](Event&) { ready = true; });
+    loader->loadSWF(path);
+    for (int i = 0; i < 5 && !ready; ++i) runtime().runFrame();
+    auto clip = ready ? loader->response : nullptr;
+    loader->cleanUp();
+    return clip;
+}
+
+// The clip's own drawing on its canvas, as it stands now.
+std::shared_ptr<BitmapData> snapshot(MovieClip& clip, int w, int h) {
+    auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    bmp->draw(clip);
+    return bmp;
+}
+
+// How many pixels differ clearly (by more than 48 in some channel). Turning a picture a whole
+// number of turns further can move an anti-aliased edge by a shade; a jump moves whole shapes.
+int pixelsThatDiffer(const BitmapData& a, const BitmapData& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int s = 0; s < 32; s += 8)
+                if (std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff)) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+}  // namespace
+
+// With the animation setting off the game freezes a clip on its last frame: no script there may
+// send it back to play. A looping clip's return stands on the frame before the last and is never
+// drawn while it plays (the frame it jumps to is drawn in its place), so the loop joins up when
+// the frame after the one it jumps to matches the last frame, one loop later.
+TEST_F(ContentCheck, FrozenClipsStayStillAndLoopsJoinUp) {
+    auto stage = Stage::create(640, 360);
+    int loops = 0;
+    for (auto& path : everyClipPath()) {
+        SCOPED_TRACE(path);
+        auto clip = loadClip(path);
+        ASSERT_TRUE(clip);
+        stage->addChild(clip);
+        int last = clip->totalFrames();
+        int w = std::max(1, int(std::ceil(clip->width()))), h = std::max(1, int(std::ceil(clip->height())));
+        clip->gotoAndStop(last);
+        clip->stopAll();
+        auto frozen = snapshot(*clip, w, h);
+        for (int i = 0; i < 60; ++i) runtime().runFrame();
+        EXPECT_EQ(clip->currentFrame(), last) << "a frozen clip moved on";
+        EXPECT_EQ(pixelsThatDiffer(*frozen, *snapshot(*clip, w, h)), 0);
+
+        if (last > 2) {
+            clip->gotoAndStop(last - 1);
+            int start = clip->currentFrame();
+            clip->stop();
+            if (start != last - 1) {
+                ++loops;
+                ASSERT_LT(start, last - 2);
+                clip->gotoAndStop(start + 1);
+                auto afterStart = snapshot(*clip, w, h);
+                EXPECT_LE(pixelsThatDiffer(*afterStart, *frozen), w * h / 2000) << "the loop jumps at frame " << start;
+            }
+        }
+        stage->removeChild(clip);
+    }
+    EXPECT_GE(loops, 3 + 8 * 51);
 }

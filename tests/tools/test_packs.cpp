@@ -437,6 +437,14 @@ INSTANTIATE_TEST_SUITE_P(
                   });
               },
               "spells a word of the answer"},
+        Fault{"EmojiSpellsTheAnswer",
+              [](auto& c) {
+                  editFirstPuzzle(c, [](auto& p) {
+                      p["answer"] = "NEW LEAF";
+                      p["picture"]["elements"][2]["emoji"] = "🆕";
+                  });
+              },
+              "emoji \"🆕\" spells a word of the answer"},
         Fault{"EmojiSequence", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p["picture"]["elements"][2]["emoji"] = "⏰⏰"; }); },
               "is not a single emoji"},
         Fault{"PackIdWithSeparator",
