@@ -26,6 +26,10 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
+#include "platform/io/Xml.h"
+#include "platform/text/Fonts.h"
+
+#include <pango/pangocairo.h>
 #include "platform/io/KeyValueStore.h"
 #include "platform/sound/Sound.h"
 #include "tesmo/mobile/updates/LoaderEvents.h"
@@ -484,4 +488,83 @@ TEST_F(ContentCheck, FrozenClipsStayStillAndLoopsJoinUp) {
         stage->removeChild(clip);
     }
     EXPECT_GE(loops, 3 + 8 * 51);
+}
+
+namespace {
+
+// The families that draw the characters of a text set in `family`, as the game lays it out.
+std::set<std::string> familiesDrawing(const std::string& text, const std::string& family) {
+    std::set<std::string> out;
+    PangoLayout* layout = pango_layout_new(Fonts::context());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_absolute_size(desc, 20 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) out.insert("(none)");
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        out.insert(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    pango_font_description_free(desc);
+    g_object_unref(layout);
+    return out;
+}
+
+}  // namespace
+
+// Text fields draw with the two bundled fonts only: every character of every text the game
+// draws (the table, pack names and descriptions, the words of every puzzle, and the digits and
+// signs of amounts) must be in the font its field asks for, not taken from another.
+TEST_F(ContentCheck, TheBundledFontsDrawEveryCharacterOfEveryShownText) {
+    ASSERT_TRUE(Fonts::registerBundled((kApp / "fonts").string()));
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    auto table = platform::parseXml(*Files::readText(Files::Root::Application, "xml/lang_en.xml"));
+    ASSERT_TRUE(table);
+    for (auto node : table->child("language").children()) {
+        std::string key = node.name();
+        // Share texts go to the phone's share sheet, which draws them with its own fonts.
+        if (key.starts_with("share_") || key == "timestamp") continue;
+        std::string text = node.child_value();
+        for (std::size_t at; (at = text.find("<br/>")) != std::string::npos;) text.replace(at, 5, " ");
+        texts.push_back({key, text});
+    }
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        texts.push_back({pack.packID() + " name", pack.packName()});
+        texts.push_back({pack.packID() + " desc", pack.description()});
+        std::vector<std::string> ids;
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) ids.push_back(pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) ids.push_back(pack.getPyramid().getLiteralLevelVX(i));
+        for (auto& id : ids) {
+            XmlRoot game = XMLUpdate::quickLoadXML("vexlos/" + pack.packID() + "/xml/" + id + ".xml");
+            ASSERT_TRUE(game);
+            texts.push_back({id, std::string(game.node().child_value("answer")) + "," + game.node().child_value("words")});
+        }
+    }
+    texts.push_back({"amounts", "0123456789 , % - ? ! : ' \u2019"});
+    for (auto& [where, text] : texts)
+        for (const char* family : {"Futura Medium", "Impact"}) {
+            auto drawnBy = familiesDrawing(text, family);
+            EXPECT_EQ(drawnBy, std::set<std::string>{family}) << where << " in " << family << ": \"" << text << "\" draws with "
+                                          << ::testing::PrintToString(drawnBy);
+        }
+}
+
+// The share texts fill "[x]" with the prize fund, which is money won, not coins.
+TEST_F(ContentCheck, ShareTextsSpeakOfThePrizeFund) {
+    Lang::language(Lang::LANG_EN);
+    for (const char* key : {"share_pack_android", "share_pack_ios", "share_pack_amazon", "share_complete_android",
+                            "share_complete_ios", "share_complete_amazon"}) {
+        std::string text = Lang::text(key);
+        EXPECT_NE(text.find("\u00a3[x]"), std::string::npos) << key << ": " << text;
+        EXPECT_EQ(text.find("coin"), std::string::npos) << key << ": " << text;
+        EXPECT_NE(text.find("[pack]"), std::string::npos) << key;
+    }
 }

@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](auto& c) { editTable(c, "<leave_no>Stay</leave_no>", "<leave_no>Stay<br/>here</leave_no>"); },
               "leave_no: line breaks must be"},
         Fault{"SharePlaceholderLost",
-              [](auto& c) { editTable(c, "<share_pack_ios>I've won [x] coins", "<share_pack_ios>I've won coins"); },
+              [](auto& c) { editTable(c, "<share_pack_ios>I've won £[x]", "<share_pack_ios>I've won £"); },
               "<share_pack_ios> must carry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
