@@ -568,3 +568,28 @@ TEST_F(ContentCheck, ShareTextsSpeakOfThePrizeFund) {
         EXPECT_NE(text.find("[pack]"), std::string::npos) << key;
     }
 }
+
+// A host clip rises into view from the bottom of its place, so only its bottom edge may cut
+// him off: on every frame nothing may touch the canvas's top, left or right edge.
+TEST_F(ContentCheck, HostClipsDrawInsideTheirCanvasOnEveryFrame) {
+    auto stage = Stage::create(640, 360);
+    for (const char* path : {"anim/MrZibboBonus", "anim/MrZibboCorrect", "anim/MrZibboWrong", "anim/MrZibboFinish"}) {
+        SCOPED_TRACE(path);
+        auto clip = loadClip(path);
+        ASSERT_TRUE(clip);
+        int w = int(std::lround(clip->width())), h = int(std::lround(clip->height()));
+        std::vector<int> cut;
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            if (clip->currentFrame() != f) continue;  // a frame that only jumps is never drawn
+            auto bmp = snapshot(*clip, w, h);
+            bool touches = false;
+            for (int i = 0; i < std::max(w, h) && !touches; ++i) {
+                if (i < w && (bmp->getPixel32(i, 0) >> 24) > 16) touches = true;
+                if (i < h && ((bmp->getPixel32(0, i) >> 24) > 16 || (bmp->getPixel32(w - 1, i) >> 24) > 16)) touches = true;
+            }
+            if (touches) cut.push_back(f);
+        }
+        EXPECT_TRUE(cut.empty()) << "cut off on frames " << ::testing::PrintToString(cut);
+    }
+}

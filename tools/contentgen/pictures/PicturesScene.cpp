@@ -155,9 +155,8 @@ void host(cairo_t* cr, double cx, double baseY, double height, Pose pose, bool h
     host::perform(art, still);
     std::string json = art.json().dump();
 
-    // The rig stands with his quiff at about 68 and is cut at the canvas foot, his waist.
-    constexpr double rigTop = 68;
-    double k = height * 0.83 / (host::canvasH - rigTop);
+    // The rig is cut at the canvas foot, his waist.
+    double k = height * 0.83 / (host::canvasH - host::quiffTop);
     double dx = k, dy = 0;
     cairo_user_to_device_distance(cr, &dx, &dy);
     double device = std::hypot(dx, dy);  // device pixels per canvas unit
