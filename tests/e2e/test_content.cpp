@@ -593,3 +593,20 @@ TEST_F(ContentCheck, HostClipsDrawInsideTheirCanvasOnEveryFrame) {
         EXPECT_TRUE(cut.empty()) << "cut off on frames " << ::testing::PrintToString(cut);
     }
 }
+
+// Card faces are stretched to 0.8 of the screen's width on the pack screen and banners to the
+// whole width: on a 1080-wide phone neither may be drawn larger than its picture.
+TEST_F(ContentCheck, PackCardsAndBannersAreSharpOnA1080WidePhone) {
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        SCOPED_TRACE(pack.packID());
+        for (auto side : {std::string(".png"), std::string("_back.png")}) {
+            auto card = decodeImage(*Files::readBytes(Files::Root::Application, "vexlos/cards/" + pack.packID() + side));
+            ASSERT_TRUE(card);
+            EXPECT_GE(card->width(), 864) << side;
+        }
+        auto banner = decodeImage(*Files::readBytes(Files::Root::Application, "vexlos/" + pack.packID() + "/banner/banner.png"));
+        ASSERT_TRUE(banner);
+        EXPECT_GE(banner->width(), 1080);
+    }
+}
