@@ -19,6 +19,10 @@ constexpr double canvasW = 640, canvasH = 360;
 // Every motion's period divides this, so the loop's end runs straight into its start.
 constexpr int loopFrames = 120;
 constexpr int slideFrames = 16, popFrames = 12, fadeFrames = 15, growFrames = 40;
+// A 1080-wide phone draws the 640-wide picture 1.6875 times as large: emoji are drawn from
+// pictures that big, up to the font's largest strike.
+constexpr double widestPhoneScale = 1080.0 / canvasW;
+int sharpSide(double w) { return int(std::ceil(w * widestPhoneScale)); }
 constexpr int rainDrops = 6, rainPeriod = 60, rainFadeFrames = 10;
 
 struct Element {
@@ -367,7 +371,7 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
     layer.parent = moving;
     layer.in = drop > 0 ? settledAt - rainFadeFrames : start;
     if (e.kind == Element::Kind::Emoji) {
-        Picture pic = emojiPicture(e.what, int(std::ceil(e.w)));
+        Picture pic = emojiPicture(e.what, sharpSide(e.w));
         double k = e.w / std::max(pic.width, pic.height) * 100;
         layer.kind = Layer::Kind::Image;
         layer.asset = art.image(pic);
@@ -384,7 +388,7 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
 // The size an element is drawn at, before its own rotation.
 Vec drawnSize(const Element& e) {
     if (e.kind == Element::Kind::Emoji) {
-        Picture pic = emojiPicture(e.what, int(std::ceil(e.w)));
+        Picture pic = emojiPicture(e.what, sharpSide(e.w));
         double k = e.w / std::max(pic.width, pic.height);
         return {pic.width * k, pic.height * k};
     }
