@@ -2,8 +2,15 @@
 // loaders, holds everything the game asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +19,17 @@
 #include "classes/managers/Size.h"
 #include "classes/managers/packs/PackManager.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
+#include "platform/io/Xml.h"
+#include "platform/text/Fonts.h"
+
+#include <pango/pangocairo.h>
 #include "platform/io/KeyValueStore.h"
 #include "platform/sound/Sound.h"
 #include "tesmo/mobile/updates/LoaderEvents.h"
@@ -266,4 +279,333 @@ TEST_F(ContentCheck, BundledFontsAndTheirLicencesAreShipped) {
     for (const char* f : {"fonts/BetecknaGS.ttf", "fonts/BebasNeue-Regular.otf", "fonts/LICENSE-Beteckna.txt",
                           "fonts/LICENSE-BebasNeue.txt"})
         EXPECT_TRUE(fs::exists(kApp / f)) << f;
+}
+
+namespace {
+
+const fs::path kSourceContent = fs::path(TEST_DATA_DIR).parent_path().parent_path() / "content";
+
+nlohmann::json readSourceJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto json = platform::parseJson(text);
+    if (!json) ADD_FAILURE() << path << " does not parse";
+    return json ? *json : nlohmann::json::object();
+}
+
+std::vector<std::string> sayingWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ContentCheck, EightPacksAtTheirPricesWithTheirPointsAndTheManifestOfEight) {
+    PackManager::init();
+    ASSERT_EQ(PackManager::packVec.size(), 8u);
+    std::vector<std::string> prices;
+    int highStakes = 0;
+    for (auto& pack : PackManager::packVec) {
+        SCOPED_TRACE(pack.packID());
+        prices.push_back(pack.packPrice());
+        EXPECT_EQ(pack.packLocked(), pack.packPrice() == "0" ? "0" : "1");
+        bool high = pack.getRound(0).levelMaxScore(8) == 300;
+        highStakes += high;
+        for (int r = 0; r < 4; ++r) {
+            auto& round = pack.getRound(r);
+            for (int l = 0; l < 8; ++l) {
+                EXPECT_EQ(round.levelMaxScore(l), 25 * (r + 1));
+                EXPECT_EQ(round.getLevelTime(l), 20);
+                EXPECT_EQ(round.getLevelWordLimit(l), std::vector<int>({9, 9, 12, 15})[r]);
+            }
+            EXPECT_EQ(round.levelMaxScore(8), (high ? 300 : 100) + 100 * r);
+        }
+        const std::vector<int> layers = high ? std::vector<int>{2500, 5000, 10000, 25000, 50000}
+                                             : std::vector<int>{150, 300, 600, 1200, 2400};
+        auto& pyramid = pack.getPyramid();
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_EQ(pyramid.levelMaxScore(i), layers[std::size_t(pyramid.getLayerNum(i))]) << i;
+            EXPECT_EQ(pyramid.getLevelWordLimit(i), 15);
+        }
+    }
+    EXPECT_EQ(prices, (std::vector<std::string>{"0", "2000", "5000", "10000", "10000", "10000", "10000", "10000"}));
+    EXPECT_EQ(highStakes, 1);
+
+    // The installed manifest: the pack list under its older path, the text table, six pack files.
+    XmlRoot manifest = XMLUpdate::quickLoadXML("xml/update.xml");
+    ASSERT_TRUE(manifest);
+    std::vector<std::string> locals;
+    for (auto xml : manifest.node().child("xmls").children("xml")) {
+        locals.push_back(xml.attribute("local").value());
+        EXPECT_STREQ(xml.attribute("version").value(), "0");
+        EXPECT_TRUE(std::string(xml.attribute("global").value()).ends_with("app/" + locals.back()));
+    }
+    std::vector<std::string> expected{"xml/packs.xml", "xml/lang_en.xml"};
+    for (std::size_t i = 0; i < 6; ++i) expected.push_back("vexlos/" + PackManager::packVec[i].packID() + "/pack.xml");
+    EXPECT_EQ(locals, expected);
+}
+
+// Each puzzle's source names the sayings its picture could be taken for; the shipped grid
+// (answer and decoys, as the game reads them) must not be able to fill the answer bar with one.
+TEST_F(ContentCheck, NoGridCanBuildASayingItsPictureCouldBeTakenFor) {
+    std::map<std::string, std::vector<std::vector<std::string>>> alike;
+    std::set<std::string> sayings;
+    auto list = readSourceJson(kSourceContent / "packs" / "packs.json");
+    for (auto& entry : list["packs"]) {
+        auto file = readSourceJson(kSourceContent / "packs" / (entry["id"].get<std::string>() + ".json"));
+        std::vector<nlohmann::json> groups;
+        for (auto& g : file["rounds"]) groups.push_back(g);
+        for (auto& g : file["pyramid"]) groups.push_back(g);
+        for (auto& g : groups)
+            for (auto& p : g) {
+                ASSERT_TRUE(p.contains("alike") && !p["alike"].empty()) << p["id"];
+                for (auto& a : p["alike"]) alike[p["id"].get<std::string>()].push_back(sayingWords(a.get<std::string>()));
+            }
+    }
+    PackManager::init();
+    int checked = 0;
+    for (auto& pack : PackManager::packVec) {
+        std::vector<std::string> ids;
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) ids.push_back(pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) ids.push_back(pack.getPyramid().getLiteralLevelVX(i));
+        for (auto& id : ids) {
+            SCOPED_TRACE(pack.packID() + "/" + id);
+            XmlRoot game = XMLUpdate::quickLoadXML("vexlos/" + pack.packID() + "/xml/" + id + ".xml");
+            ASSERT_TRUE(game);
+            auto answer = words(game.node().child_value("answer"));
+            std::string saying;
+            for (auto& w : answer) saying += (saying.empty() ? "" : " ") + w;
+            EXPECT_TRUE(sayings.insert(saying).second) << "saying used twice: " << saying;
+            std::multiset<std::string> grid(answer.begin(), answer.end());
+            for (auto& w : words(game.node().child_value("words"))) grid.insert(w);
+            ASSERT_TRUE(alike.count(id)) << "no alike sayings recorded";
+            for (auto& other : alike[id]) {
+                if (other.size() != answer.size() || other == answer) continue;
+                std::multiset<std::string> need(other.begin(), other.end());
+                bool buildable = std::all_of(need.begin(), need.end(),
+                                             [&](const std::string& w) { return grid.count(w) >= need.count(w); });
+                EXPECT_FALSE(buildable) << "the grid builds " << ::testing::PrintToString(other);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 8 * 51);
+}
+
+namespace {
+
+// Every generated clip the game plays, by its path for the clip loader.
+std::vector<std::string> everyClipPath() {
+    std::vector<std::string> paths = {"anim/MrZibboBonus", "anim/MrZibboCorrect", "anim/MrZibboWrong",
+                                      "anim/MrZibboFinish", "anim/round5_intro",    "anim/message_correct",
+                                      "anim/message_wrong", "embed/LoaderMC"};
+    for (int n = 1; n <= 4; ++n) {
+        paths.push_back("anim/round" + std::to_string(n) + "_intro");
+        paths.push_back("anim/bonus" + std::to_string(n) + "_intro");
+    }
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) paths.push_back("vexlos/" + pack.packID() + "/swf/" + pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) paths.push_back("vexlos/" + pack.packID() + "/swf/" + pack.getPyramid().getLiteralLevelVX(i));
+    }
+    return paths;
+}
+
+std::shared_ptr<MovieClip> loadClip(const std::string& path) {
+    auto loader = platform::make<SWFUpdate>();
+    bool ready = false;
+    loader->addEventListener(LoaderEvents::FILE_READY, [&](Event&) { ready = true; });
+    loader->loadSWF(path);
+    for (int i = 0; i < 5 && !ready; ++i) runtime().runFrame();
+    auto clip = ready ? loader->response : nullptr;
+    loader->cleanUp();
+    return clip;
+}
+
+// The clip's own drawing on its canvas, as it stands now.
+std::shared_ptr<BitmapData> snapshot(MovieClip& clip, int w, int h) {
+    auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+    bmp->draw(clip);
+    return bmp;
+}
+
+// How many pixels differ clearly (by more than 48 in some channel). Turning a picture a whole
+// number of turns further can move an anti-aliased edge by a shade; a jump moves whole shapes.
+int pixelsThatDiffer(const BitmapData& a, const BitmapData& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int s = 0; s < 32; s += 8)
+                if (std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff)) > 48) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+}  // namespace
+
+// With the animation setting off the game freezes a clip on its last frame: no script there may
+// send it back to play. A looping clip's return stands on the frame before the last and is never
+// drawn while it plays (the frame it jumps to is drawn in its place), so the loop joins up when
+// the frame after the one it jumps to matches the last frame, one loop later.
+TEST_F(ContentCheck, FrozenClipsStayStillAndLoopsJoinUp) {
+    auto stage = Stage::create(640, 360);
+    int loops = 0;
+    for (auto& path : everyClipPath()) {
+        SCOPED_TRACE(path);
+        auto clip = loadClip(path);
+        ASSERT_TRUE(clip);
+        stage->addChild(clip);
+        int last = clip->totalFrames();
+        int w = std::max(1, int(std::ceil(clip->width()))), h = std::max(1, int(std::ceil(clip->height())));
+        clip->gotoAndStop(last);
+        clip->stopAll();
+        auto frozen = snapshot(*clip, w, h);
+        for (int i = 0; i < 60; ++i) runtime().runFrame();
+        EXPECT_EQ(clip->currentFrame(), last) << "a frozen clip moved on";
+        EXPECT_EQ(pixelsThatDiffer(*frozen, *snapshot(*clip, w, h)), 0);
+
+        if (last > 2) {
+            clip->gotoAndStop(last - 1);
+            int start = clip->currentFrame();
+            clip->stop();
+            if (start != last - 1) {
+                ++loops;
+                ASSERT_LT(start, last - 2);
+                clip->gotoAndStop(start + 1);
+                auto afterStart = snapshot(*clip, w, h);
+                EXPECT_LE(pixelsThatDiffer(*afterStart, *frozen), w * h / 2000) << "the loop jumps at frame " << start;
+            }
+        }
+        stage->removeChild(clip);
+    }
+    EXPECT_GE(loops, 3 + 8 * 51);
+}
+
+namespace {
+
+// The families that draw the characters of a text set in `family`, as the game lays it out.
+std::set<std::string> familiesDrawing(const std::string& text, const std::string& family) {
+    std::set<std::string> out;
+    PangoLayout* layout = pango_layout_new(Fonts::context());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_absolute_size(desc, 20 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) out.insert("(none)");
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run) continue;
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        out.insert(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    pango_font_description_free(desc);
+    g_object_unref(layout);
+    return out;
+}
+
+}  // namespace
+
+// Text fields draw with the two bundled fonts only: every character of every text the game
+// draws (the table, pack names and descriptions, the words of every puzzle, and the digits and
+// signs of amounts) must be in the font its field asks for, not taken from another.
+TEST_F(ContentCheck, TheBundledFontsDrawEveryCharacterOfEveryShownText) {
+    ASSERT_TRUE(Fonts::registerBundled((kApp / "fonts").string()));
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    auto table = platform::parseXml(*Files::readText(Files::Root::Application, "xml/lang_en.xml"));
+    ASSERT_TRUE(table);
+    for (auto node : table->child("language").children()) {
+        std::string key = node.name();
+        // Share texts go to the phone's share sheet, which draws them with its own fonts.
+        if (key.starts_with("share_") || key == "timestamp") continue;
+        std::string text = node.child_value();
+        for (std::size_t at; (at = text.find("<br/>")) != std::string::npos;) text.replace(at, 5, " ");
+        texts.push_back({key, text});
+    }
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        texts.push_back({pack.packID() + " name", pack.packName()});
+        texts.push_back({pack.packID() + " desc", pack.description()});
+        std::vector<std::string> ids;
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) ids.push_back(pack.getRound(r).getLiteralLevelVX(i));
+        for (int i = 0; i < 15; ++i) ids.push_back(pack.getPyramid().getLiteralLevelVX(i));
+        for (auto& id : ids) {
+            XmlRoot game = XMLUpdate::quickLoadXML("vexlos/" + pack.packID() + "/xml/" + id + ".xml");
+            ASSERT_TRUE(game);
+            texts.push_back({id, std::string(game.node().child_value("answer")) + "," + game.node().child_value("words")});
+        }
+    }
+    texts.push_back({"amounts", "0123456789 , % - ? ! : ' \u2019"});
+    for (auto& [where, text] : texts)
+        for (const char* family : {"Futura Medium", "Impact"}) {
+            auto drawnBy = familiesDrawing(text, family);
+            EXPECT_EQ(drawnBy, std::set<std::string>{family}) << where << " in " << family << ": \"" << text << "\" draws with "
+                                          << ::testing::PrintToString(drawnBy);
+        }
+}
+
+// The share texts fill "[x]" with the prize fund, which is money won, not coins.
+TEST_F(ContentCheck, ShareTextsSpeakOfThePrizeFund) {
+    Lang::language(Lang::LANG_EN);
+    for (const char* key : {"share_pack_android", "share_pack_ios", "share_pack_amazon", "share_complete_android",
+                            "share_complete_ios", "share_complete_amazon"}) {
+        std::string text = Lang::text(key);
+        EXPECT_NE(text.find("\u00a3[x]"), std::string::npos) << key << ": " << text;
+        EXPECT_EQ(text.find("coin"), std::string::npos) << key << ": " << text;
+        EXPECT_NE(text.find("[pack]"), std::string::npos) << key;
+    }
+}
+
+// A host clip rises into view from the bottom of its place, so only its bottom edge may cut
+// him off: on every frame nothing may touch the canvas's top, left or right edge.
+TEST_F(ContentCheck, HostClipsDrawInsideTheirCanvasOnEveryFrame) {
+    auto stage = Stage::create(640, 360);
+    for (const char* path : {"anim/MrZibboBonus", "anim/MrZibboCorrect", "anim/MrZibboWrong", "anim/MrZibboFinish"}) {
+        SCOPED_TRACE(path);
+        auto clip = loadClip(path);
+        ASSERT_TRUE(clip);
+        int w = int(std::lround(clip->width())), h = int(std::lround(clip->height()));
+        std::vector<int> cut;
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            if (clip->currentFrame() != f) continue;  // a frame that only jumps is never drawn
+            auto bmp = snapshot(*clip, w, h);
+            bool touches = false;
+            for (int i = 0; i < std::max(w, h) && !touches; ++i) {
+                if (i < w && (bmp->getPixel32(i, 0) >> 24) > 16) touches = true;
+                if (i < h && ((bmp->getPixel32(0, i) >> 24) > 16 || (bmp->getPixel32(w - 1, i) >> 24) > 16)) touches = true;
+            }
+            if (touches) cut.push_back(f);
+        }
+        EXPECT_TRUE(cut.empty()) << "cut off on frames " << ::testing::PrintToString(cut);
+    }
+}
+
+// Card faces are stretched to 0.8 of the screen's width on the pack screen and banners to the
+// whole width: on a 1080-wide phone neither may be drawn larger than its picture.
+TEST_F(ContentCheck, PackCardsAndBannersAreSharpOnA1080WidePhone) {
+    PackManager::init();
+    for (auto& pack : PackManager::packVec) {
+        SCOPED_TRACE(pack.packID());
+        for (auto side : {std::string(".png"), std::string("_back.png")}) {
+            auto card = decodeImage(*Files::readBytes(Files::Root::Application, "vexlos/cards/" + pack.packID() + side));
+            ASSERT_TRUE(card);
+            EXPECT_GE(card->width(), 864) << side;
+        }
+        auto banner = decodeImage(*Files::readBytes(Files::Root::Application, "vexlos/" + pack.packID() + "/banner/banner.png"));
+        ASSERT_TRUE(banner);
+        EXPECT_GE(banner->width(), 1080);
+    }
 }

@@ -165,9 +165,10 @@ TEST_F(ClipsTest, OtherHostsLoopWithoutEverReturningToTheRisingPose) {
             if (clip->currentFrame() != before + 1) jumps.insert({before, clip->currentFrame()});
         }
         EXPECT_TRUE(clip->isPlaying()) << name;
-        // Only one way back: from the frame before the last into the loop, past the rising pose.
+        // Only one way back: entering the frame before the last jumps into the loop, past the
+        // rising pose; the last frame is left for a frozen clip and never played.
         ASSERT_EQ(jumps.size(), 1u) << name;
-        EXPECT_EQ(jumps.begin()->first, clip->totalFrames() - 1) << name;
+        EXPECT_EQ(jumps.begin()->first, clip->totalFrames() - 2) << name;
         EXPECT_GT(jumps.begin()->second, 2) << name;
         stage->removeChild(clip);
     }

@@ -19,6 +19,7 @@
 #include "support/Files.h"
 #include "support/TempFolder.h"
 #include "contentgen/packs/Packs.h"
+#include "contentgen/packs/PacksSource.h"
 #include "contentgen/packs/PacksText.h"
 #include "platform/io/Json.h"
 #include "platform/io/Xml.h"
@@ -96,7 +97,9 @@ protected:
 
 TEST_F(PacksOutput, EveryFileIsWellFormedXml) {
     auto files = filesUnder(out_);
-    EXPECT_EQ(files.size(), 3u + 3u * 52u);  // table, list, manifest; per pack: pack file + 51 puzzles
+    // table, list and its copy at the manifest's path, manifest; per pack: pack file + 51 puzzles
+    EXPECT_EQ(files.size(), 4u + 8u * 52u);
+    EXPECT_EQ(files.at("xml/packs.xml"), files.at("xml/packs2.xml"));
     for (auto& [rel, text] : files) EXPECT_TRUE(platform::parseXml(text)) << rel;
 }
 
@@ -106,7 +109,7 @@ TEST_F(PacksOutput, PackListKeepsTheSourceOrderAndTheFirstPackIsFree) {
     auto doc = loadXml(out_ / "xml/packs2.xml");
     auto packs = doc.select_nodes("/versions/packs/pack");
     ASSERT_EQ(packs.size(), (*source)["packs"].size());
-    ASSERT_EQ(packs.size(), 3u);
+    ASSERT_EQ(packs.size(), 8u);
 
     std::vector<std::string> prices;
     for (std::size_t i = 0; i < packs.size(); ++i) {
@@ -119,10 +122,16 @@ TEST_F(PacksOutput, PackListKeepsTheSourceOrderAndTheFirstPackIsFree) {
         EXPECT_EQ(id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << id;
         prices.push_back(pack.attribute("pf").value());
     }
-    EXPECT_EQ(prices, (std::vector<std::string>{"0", "2000", "5000"}));
+    EXPECT_EQ(prices, (std::vector<std::string>{"0", "2000", "5000", "10000", "10000", "10000", "10000", "10000"}));
 }
 
 TEST_F(PacksOutput, PackFilesHoldFourRoundsOfNineAndAPyramidOfFifteen) {
+    // Every pack pays the same by round; one high-stakes pack has the bigger bonuses and pyramid.
+    const std::vector<int> levelPoints{25, 50, 75, 100};
+    const std::vector<int> bonusPoints{100, 200, 300, 400}, highBonusPoints{300, 400, 500, 600};
+    const std::vector<int> layerPoints{150, 300, 600, 1200, 2400}, highLayerPoints{2500, 5000, 10000, 25000, 50000};
+    const std::vector<int> grids{9, 9, 12, 15};
+    int highStakesPacks = 0;
     for (auto& id : packIds()) {
         SCOPED_TRACE(id);
         auto doc = loadXml(out_ / "vexlos" / id / "pack.xml");
@@ -131,39 +140,44 @@ TEST_F(PacksOutput, PackFilesHoldFourRoundsOfNineAndAPyramidOfFifteen) {
         for (auto round : pack.children()) rounds.push_back(round.name());
         ASSERT_EQ(rounds, (std::vector<std::string>{"round1", "round2", "round3", "round4", "round5"}));
 
-        int lastRoundPoints = 0;
-        for (int r = 1; r <= 4; ++r) {
-            auto games = pack.child(("round" + std::to_string(r)).c_str()).children("game");
+        bool high = pack.child("round1").find_child_by_attribute("game", "points", "300") != pugi::xml_node{};
+        highStakesPacks += high;
+        for (int r = 0; r < 4; ++r) {
+            auto games = pack.child(("round" + std::to_string(r + 1)).c_str()).children("game");
             std::vector<pugi::xml_node> list(games.begin(), games.end());
-            ASSERT_EQ(list.size(), 9u) << "round " << r;
-            for (auto& game : list) {
-                EXPECT_EQ(game.attribute("time").as_int(), 20) << game.attribute("id").value();
+            ASSERT_EQ(list.size(), 9u) << "round " << r + 1;
+            for (std::size_t l = 0; l < list.size(); ++l) {
+                auto& game = list[l];
+                SCOPED_TRACE(game.attribute("id").value());
+                EXPECT_EQ(game.attribute("time").as_int(), 20);
                 int words = game.attribute("words").as_int();
-                EXPECT_TRUE(words == 9 || words == 12 || words == 15) << game.attribute("id").value();
+                if (l < 8) {
+                    EXPECT_EQ(game.attribute("points").as_int(), levelPoints[r]);
+                    EXPECT_EQ(words, grids[r]);
+                } else {
+                    EXPECT_EQ(game.attribute("points").as_int(), (high ? highBonusPoints : bonusPoints)[r]);
+                    EXPECT_TRUE(words == grids[r] || (r == 1 && words == 12));
+                }
                 EXPECT_FALSE(game.attribute("version").empty());
             }
-            int levelPoints = list[0].attribute("points").as_int();
-            for (int l = 0; l < 8; ++l) EXPECT_EQ(list[l].attribute("points").as_int(), levelPoints);
-            EXPECT_GT(levelPoints, lastRoundPoints) << "points rise by round";
-            EXPECT_GT(list[8].attribute("points").as_int(), levelPoints) << "the bonus is worth more";
-            lastRoundPoints = levelPoints;
         }
 
         auto games = pack.child("round5").children("game");
         std::vector<pugi::xml_node> list(games.begin(), games.end());
         ASSERT_EQ(list.size(), 15u);
         std::size_t at = 0;
-        int lastLayerPoints = 0;
+        int layer = 0;
         for (int size : {5, 4, 3, 2, 1}) {
-            int points = list[at].attribute("points").as_int();
-            EXPECT_GT(points, lastLayerPoints) << "each layer is worth more than the one below";
             for (int k = 0; k < size; ++k, ++at) {
-                EXPECT_EQ(list[at].attribute("points").as_int(), points) << "pyramid level " << at;
+                EXPECT_EQ(list[at].attribute("points").as_int(), (high ? highLayerPoints : layerPoints)[layer])
+                    << "pyramid level " << at;
                 EXPECT_EQ(list[at].attribute("words").as_int(), 15);
+                EXPECT_TRUE(list[at].attribute("time").empty());
             }
-            lastLayerPoints = points;
+            ++layer;
         }
     }
+    EXPECT_EQ(highStakesPacks, 1);
 }
 
 TEST_F(PacksOutput, EveryPuzzleFileIsPlayableInItsGridAndInAMatch) {
@@ -196,13 +210,16 @@ TEST_F(PacksOutput, EveryPuzzleFileIsPlayableInItsGridAndInAMatch) {
             EXPECT_EQ(wordsText.find_first_of(".| "), std::string::npos) << wordsText;
         }
     }
-    EXPECT_EQ(ids.size(), 3u * 51u);
+    EXPECT_EQ(ids.size(), 8u * 51u);
 }
 
-TEST_F(PacksOutput, UpdateManifestListsTheListTableAndPackFilesInOrder) {
+TEST_F(PacksOutput, UpdateManifestListsTheListTableAndSixPackFilesInOrder) {
     auto doc = loadXml(out_ / "xml/update.xml");
-    std::vector<std::string> expected{"xml/packs2.xml", "xml/lang_en.xml"};
-    for (auto& id : packIds()) expected.push_back("vexlos/" + id + "/pack.xml");
+    // The manifest names the pack list by the path "xml/packs.xml", a copy of the "xml/packs2.xml"
+    // that the game reads, and the pack files of the first six packs.
+    std::vector<std::string> expected{"xml/packs.xml", "xml/lang_en.xml"};
+    auto ids = packIds();
+    for (std::size_t i = 0; i < 6; ++i) expected.push_back("vexlos/" + ids.at(i) + "/pack.xml");
     std::vector<std::string> locals;
     for (auto entry : doc.select_nodes("/versions/xmls/xml")) {
         auto node = entry.node();
@@ -274,6 +291,28 @@ TEST(PacksDeterminism, TwoRunsWriteTheSameBytes) {
     EXPECT_TRUE(a == filesUnder(second));
 }
 
+TEST(PacksFairness, AnAlikeSayingCountsOnlyWhenTheGridCouldFillTheAnswerBarWithIt) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Words answer, decoys, alike;
+        bool buildable;
+    };
+    const Case cases[] = {
+        {"one decoy completes it", {"IN", "A", "PICKLE"}, {"JAR", "JAM"}, {"IN", "A", "JAM"}, true},
+        {"a word missing", {"IN", "A", "PICKLE"}, {"JAR", "FIX"}, {"IN", "A", "JAM"}, false},
+        {"two new words, both there", {"CLEAN", "SLATE"}, {"FRESH", "START"}, {"FRESH", "START"}, true},
+        {"two new words, one there", {"CLEAN", "SLATE"}, {"FRESH", "CHALK"}, {"FRESH", "START"}, false},
+        {"longer than the answer bar", {"ON", "THIN", "ICE"}, {"SKATING"}, {"SKATING", "ON", "THIN", "ICE"}, false},
+        {"a word needed twice, held once", {"NECK", "AND", "NECK"}, {"HEAD", "TO"}, {"HEAD", "TO", "HEAD"}, false},
+        {"a word needed twice, held twice", {"HEAD", "OVER", "HEELS"}, {"TO", "HEAD"}, {"HEAD", "TO", "HEAD"}, true},
+    };
+    for (auto& c : cases) {
+        contentgen::PackPuzzle puzzle{"p1", c.answer, c.decoys, {c.alike}};
+        EXPECT_EQ(contentgen::buildableAlike(puzzle) != nullptr, c.buildable) << c.name;
+    }
+}
+
 // A copy of the real source with one fault put in, which the step must refuse before it
 // writes anything.
 struct Fault {
@@ -334,6 +373,27 @@ INSTANTIATE_TEST_SUITE_P(
               "needs at least 10 decoys"},
         Fault{"DecoyIsAnAnswerWord", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p["words"].push_back("FLIES"); }); },
               "decoy FLIES is a word of the answer"},
+        Fault{"DecoysBuildAnAlikeSaying",
+              [](auto& c) {
+                  editPack(c, "pack_food_fun", [](auto& j) {
+                      auto& p = j["rounds"][2][0];  // IN A PICKLE, which could be taken for IN A JAM
+                      ASSERT_EQ(p["answer"], "IN A PICKLE");
+                      p["words"].push_back("JAM");
+                  });
+              },
+              "puzzle fd301: the decoys let the grid build \"IN A JAM\""},
+        Fault{"AlikeMissing", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p.erase("alike"); }); },
+              "puzzle ev101: \"alike\" must list"},
+        Fault{"AlikeIsTheAnswer", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p["alike"].push_back("TIME FLIES"); }); },
+              "alike \"TIME FLIES\" must differ from the answer"},
+        Fault{"UnknownStakes",
+              [](auto& c) {
+                  auto path = c / "packs/packs.json";
+                  auto j = readJson(path);
+                  j["packs"][1]["stakes"] = "huge";
+                  writeJson(path, j);
+              },
+              "\"stakes\" can only be \"high\""},
         Fault{"LowerCaseWord", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p["answer"] = "Time FLIES"; }); },
               "not an upper-case word"},
         Fault{"IdUsedTwice",
@@ -366,6 +426,14 @@ INSTANTIATE_TEST_SUITE_P(
                   });
               },
               "spells a word of the answer"},
+        Fault{"EmojiSpellsTheAnswer",
+              [](auto& c) {
+                  editFirstPuzzle(c, [](auto& p) {
+                      p["answer"] = "NEW LEAF";
+                      p["picture"]["elements"][2]["emoji"] = "🆕";
+                  });
+              },
+              "emoji \"🆕\" spells a word of the answer"},
         Fault{"EmojiSequence", [](auto& c) { editFirstPuzzle(c, [](auto& p) { p["picture"]["elements"][2]["emoji"] = "⏰⏰"; }); },
               "is not a single emoji"},
         Fault{"PackIdWithSeparator",
@@ -389,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](auto& c) { editTable(c, "<leave_no>Stay</leave_no>", "<leave_no>Stay<br/>here</leave_no>"); },
               "leave_no: line breaks must be"},
         Fault{"SharePlaceholderLost",
-              [](auto& c) { editTable(c, "<share_pack_ios>I've won [x] coins", "<share_pack_ios>I've won coins"); },
+              [](auto& c) { editTable(c, "<share_pack_ios>I've won £[x]", "<share_pack_ios>I've won £"); },
               "<share_pack_ios> must carry"}),
     [](const auto& info) { return std::string(info.param.name); });
 

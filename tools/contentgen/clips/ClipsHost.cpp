@@ -102,11 +102,13 @@ Pose trophyHigh(double pump) {
     return p;
 }
 
-// Keys a loop: `make(step)` gives the pose at each step of one period, and the first pose again
-// one period after the start. A script on that frame jumps back to the start, so the frame is
-// never drawn while looping and the loop runs on seamlessly.
+// Keys a loop: `make(step)` gives the pose at each step of one period, the first pose again one
+// period after the start, and one step more. A script on the frame one period after the start
+// jumps back to the start, which that frame equals, so it is never drawn while looping and the
+// loop runs on seamlessly; the clip's last frame comes after it, carries no script and holds
+// still when the clip is frozen there.
 void loop(std::vector<Key>& keys, int start, int period, int steps, const std::function<Pose(int)>& make) {
-    for (int i = 0; i <= steps; ++i) keys.push_back({start + period * i / steps, make(i % steps)});
+    for (int i = 0; i <= steps + 1; ++i) keys.push_back({start + period * i / steps, make(i % steps)});
 }
 
 struct Made {
@@ -138,7 +140,7 @@ void questionMark(Made& m, int in, int loopStart, int period, int out) {
 
 GeneratedClip bonus() {
     // Greets the audience with a wave and a word into the microphone, then stands by.
-    constexpr int frames = 106, loopStart = 46;
+    constexpr int frames = 107, loopStart = 46;
     host::Performance perf;
     auto& k = perf.keys;
     k.push_back({1, withMic(idle()), Ease::Hold});
@@ -176,13 +178,13 @@ GeneratedClip bonus() {
     for (int i = 0; i < 3; ++i)
         art::twinkle(m.art, {140.0 + 160 * i, 90.0 + 40 * (i % 2)}, 48, palette::gold, loopStart - 1 + 20 * i, 60, frames);
     ClipFile clip(m.art);
-    clip.script(frames, act::gotoAndPlay(loopStart));
+    clip.script(frames - 1, act::gotoAndPlay(loopStart));
     return {"anim/MrZibboBonus.clip", clip.text()};
 }
 
 GeneratedClip correct() {
     // Jumps for joy twice, then gives a thumbs up, bobbing under twinkles.
-    constexpr int frames = 101, loopStart = 41;
+    constexpr int frames = 102, loopStart = 41;
     host::Performance perf;
     auto& k = perf.keys;
     Pose ready = idle();
@@ -224,7 +226,7 @@ GeneratedClip correct() {
     for (int i = 0; i < 5; ++i)
         art::twinkle(m.art, spots[i], 56 - 6 * (i % 3), i % 2 ? palette::white : palette::gold, 10 + 6 * i, 30, frames);
     ClipFile clip(m.art);
-    clip.script(frames, act::gotoAndPlay(loopStart));
+    clip.script(frames - 1, act::gotoAndPlay(loopStart));
     return {"anim/MrZibboCorrect.clip", clip.text()};
 }
 
@@ -297,7 +299,7 @@ GeneratedClip wrong() {
 
 GeneratedClip finish() {
     // Hoists the winner's trophy and bounces with it; played from frame 1 while he rises.
-    constexpr int frames = 121, loopStart = 61;
+    constexpr int frames = 122, loopStart = 61;
     host::Performance perf;
     auto& k = perf.keys;
     Pose ready = idle();
@@ -336,7 +338,7 @@ GeneratedClip finish() {
     for (int i = 0; i < 4; ++i)
         art::twinkle(m.art, around[i], 56, i % 2 ? palette::magenta : palette::gold, 20 + 7 * i, 30, frames);
     ClipFile clip(m.art);
-    clip.script(frames, act::gotoAndPlay(loopStart));
+    clip.script(frames - 1, act::gotoAndPlay(loopStart));
     return {"anim/MrZibboFinish.clip", clip.text()};
 }
 

@@ -229,7 +229,10 @@ Rig perform(Composition& art, const Performance& perf) {
     auto& rootTr = art.layer(rig.root).tr;
     track(rootTr.position, perf, [](const Pose& p) { return std::vector<double>{neck.x, neck.y + hips - p.rise}; });
     track(rootTr.rotation, perf, [](const Pose& p) { return std::vector<double>{p.lean}; });
-    track(rootTr.scale, perf, [](const Pose& p) { return std::vector<double>{100 + p.squash, 100 - p.squash}; });
+    static_assert(neck.y + hips == hipsY);
+    track(rootTr.scale, perf, [](const Pose& p) {
+        return std::vector<double>{(100 + p.squash) * figureScale, (100 - p.squash) * figureScale};
+    });
 
     art.shapes("body", torso(), {}, rig.root);
     int bow = art.shapes("bow tie", bowTie(), at(0, 4), rig.root);

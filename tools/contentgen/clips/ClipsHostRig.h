@@ -13,6 +13,10 @@ namespace contentgen::host {
 // The host's canvas. He stands in its upper part: the game lets only the top 65 to 80 per
 // cent of a host clip rise into view.
 inline constexpr double canvasW = 600, canvasH = 600;
+// He is drawn at this size about his hips (550 down the canvas), so that arms flung out, a
+// jump and a trophy held high all stay inside the canvas; his quiff's top then stands here.
+inline constexpr double figureScale = 0.74, hipsY = 550;
+inline constexpr double quiffTop = hipsY - (hipsY - 68) * figureScale;
 
 struct Pose {
     double rise = 0;             // body up (negative y) in pixels

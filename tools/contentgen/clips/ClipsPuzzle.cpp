@@ -19,7 +19,11 @@ constexpr double canvasW = 640, canvasH = 360;
 // Every motion's period divides this, so the loop's end runs straight into its start.
 constexpr int loopFrames = 120;
 constexpr int slideFrames = 16, popFrames = 12, fadeFrames = 15, growFrames = 40;
-constexpr int rainDrops = 6, rainPeriod = 60;
+// A 1080-wide phone draws the 640-wide picture 1.6875 times as large: emoji are drawn from
+// pictures that big, up to the font's largest strike.
+constexpr double widestPhoneScale = 1080.0 / canvasW;
+int sharpSide(double w) { return int(std::ceil(w * widestPhoneScale)); }
+constexpr int rainDrops = 6, rainPeriod = 60, rainFadeFrames = 10;
 
 struct Element {
     enum class Kind { Emoji, Sign, Shape } kind = Kind::Shape;
@@ -88,7 +92,11 @@ int enterFrames(const std::string& enter) {
 }
 
 // The frame (0-based) from which the element is in place and its motion runs.
-int settled(const Element& e) { return e.delay + enterFrames(e.enter) + (e.motion == "grow" ? growFrames : 0); }
+// The loop starts once every element is in place and every raindrop has faded in, so the
+// loop's frames repeat exactly.
+int settled(const Element& e) {
+    return e.delay + enterFrames(e.enter) + (e.motion == "grow" ? growFrames : 0) + (e.motion == "rain" ? rainFadeFrames : 0);
+}
 
 // --- artwork, centred on the origin
 
@@ -278,7 +286,7 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
             enter.scale.key(start, {86, 86}, Ease::Out).key(ready, {100, 100});
         }
     } else {
-        content.opacity.key(settledAt, 0).key(settledAt + 10, 100);
+        content.opacity.key(settledAt - rainFadeFrames, 0).key(settledAt, 100);
     }
 
     // The motion layer turns and scales about the centre, or about the foot for motions
@@ -361,9 +369,9 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
     Layer layer;
     layer.name = e.what;
     layer.parent = moving;
-    layer.in = drop > 0 ? settledAt : start;
+    layer.in = drop > 0 ? settledAt - rainFadeFrames : start;
     if (e.kind == Element::Kind::Emoji) {
-        Picture pic = emojiPicture(e.what, int(std::ceil(e.w)));
+        Picture pic = emojiPicture(e.what, sharpSide(e.w));
         double k = e.w / std::max(pic.width, pic.height) * 100;
         layer.kind = Layer::Kind::Image;
         layer.asset = art.image(pic);
@@ -380,7 +388,7 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
 // The size an element is drawn at, before its own rotation.
 Vec drawnSize(const Element& e) {
     if (e.kind == Element::Kind::Emoji) {
-        Picture pic = emojiPicture(e.what, int(std::ceil(e.w)));
+        Picture pic = emojiPicture(e.what, sharpSide(e.w));
         double k = e.w / std::max(pic.width, pic.height);
         return {pic.width * k, pic.height * k};
     }
@@ -403,9 +411,10 @@ std::string puzzleClip(const nlohmann::json& picture) {
 
     int arrived = 1;
     for (auto& e : elements) arrived = std::max(arrived, settled(e));
-    // The last frame's script jumps back to the loop's start, which it equals: it is drawn
-    // only when the clip is frozen there.
-    int frames = arrived + loopFrames + 1;
+    // The return stands on the frame before the last and jumps to the loop's start, which that
+    // frame equals, so it is never drawn while the loop runs. The last frame, one loop after
+    // the frame after the start, carries no script: a clip frozen there stays still.
+    int frames = arrived + loopFrames + 2;
     Composition art(canvasW, canvasH, frames, "picture");
     art.shapes("background", {group("backdrop", {rect({canvasW / 2, canvasH / 2}, {canvasW, canvasH}),
                                                  radialGradient({canvasW / 2, canvasH * 0.42}, canvasW * 0.66,
@@ -419,7 +428,7 @@ std::string puzzleClip(const nlohmann::json& picture) {
 
     ClipFile clip(art);
     // Lottie frame `arrived` is clip frame arrived + 1.
-    clip.script(frames, act::gotoAndPlay(arrived + 1));
+    clip.script(frames - 1, act::gotoAndPlay(arrived + 1));
     return clip.text();
 }
 

@@ -18,6 +18,10 @@ namespace {
 constexpr const char* defaultBaseUrl = "http://127.0.0.1:8642/";
 constexpr const char* textTablePath = "xml/lang_en.xml";
 constexpr const char* packListPath = "xml/packs2.xml";
+// The installed manifest names the pack list by its older path and the pack files of the first
+// six packs; the copy at that path keeps every entry pointing at a file that is there.
+constexpr const char* manifestPackListPath = "xml/packs.xml";
+constexpr std::size_t manifestPackFiles = 6;
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,11 +47,12 @@ void generatePacks(const Context& ctx) {
     std::vector<std::pair<std::string, std::string>> files;
     files.emplace_back(textTablePath, std::move(textTable));
     files.emplace_back(packListPath, packListXml(packs));
-    std::vector<std::string> updatable{packListPath, textTablePath};
+    files.emplace_back(manifestPackListPath, packListXml(packs));
+    std::vector<std::string> updatable{manifestPackListPath, textTablePath};
     for (auto& pack : packs) {
         auto folder = "vexlos/" + pack.id + "/";
         files.emplace_back(folder + "pack.xml", packFileXml(pack));
-        updatable.push_back(folder + "pack.xml");
+        if (updatable.size() < 2 + manifestPackFiles) updatable.push_back(folder + "pack.xml");
         for (auto& puzzle : pack.puzzles) files.emplace_back(folder + "xml/" + puzzle.id + ".xml", puzzleXml(puzzle));
     }
     files.emplace_back("xml/update.xml", updateXml(updatable, contentBaseUrl()));

@@ -24,6 +24,7 @@ inline constexpr std::array<int, 5> pyramidLayerSizes{5, 4, 3, 2, 1};
 inline constexpr int matchGridWords = 12;
 
 // index 0 to slotsPerPack - 1: the rounds' levels in order, then the pyramid bottom layer first.
-PackSlot packSlot(int index);
+// A high-stakes pack pays bigger bonuses and a pyramid climbing to a jackpot.
+PackSlot packSlot(int index, bool highStakes = false);
 
 }  // namespace contentgen

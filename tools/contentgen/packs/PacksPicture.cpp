@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace contentgen {
 
@@ -51,10 +52,19 @@ bool emojiBase(char32_t cp) {
            cp == 0x24C2;
 }
 
-void checkEmoji(const std::string& text) {
+// Emoji drawn as words: the picture may not spell out a word of the answer with one.
+constexpr std::pair<char32_t, const char*> wordEmoji[] = {
+    {0x1F195, "NEW"}, {0x1F193, "FREE"}, {0x1F197, "OK"}, {0x1F192, "COOL"}, {0x1F199, "UP"},
+    {0x1F198, "SOS"}, {0x1F51D, "TOP"}, {0x1F51A, "END"}, {0x1F519, "BACK"}, {0x1F51B, "ON"},
+    {0x1F51C, "SOON"}, {0x1F196, "NG"}, {0x1F191, "CL"}, {0x1F194, "ID"}};
+
+void checkEmoji(const std::string& text, const std::vector<std::string>& answer) {
     auto cps = codePoints(text);
     bool single = cps.size() == 1 || (cps.size() == 2 && cps[1] == 0xFE0F);
     if (!single || !emojiBase(cps[0])) fail("\"" + text + "\" is not a single emoji");
+    for (auto& [cp, word] : wordEmoji)
+        if (cps[0] == cp && std::find(answer.begin(), answer.end(), word) != answer.end())
+            fail("emoji \"" + text + "\" spells a word of the answer");
 }
 
 void checkSign(const std::string& text, const std::vector<std::string>& answer) {
@@ -109,7 +119,7 @@ void checkElement(const nlohmann::json& element, const std::vector<std::string>&
 
     std::vector<std::string> allowed(commonKeys.begin(), commonKeys.end());
     if (element.contains("emoji")) {
-        checkEmoji(text(element, "emoji"));
+        checkEmoji(text(element, "emoji"), answer);
         number(element, "size", 1, pictureHeight);
         allowed.insert(allowed.end(), {"emoji", "size"});
     } else if (element.contains("sign")) {

@@ -57,18 +57,36 @@ void checkWord(const std::string& word) {
     if (!ok) fail("\"" + word + "\" is not an upper-case word");
 }
 
-std::vector<std::string> answerWords(const nlohmann::json& puzzle) {
-    auto text = requiredText(puzzle, "answer");
+std::vector<std::string> sayingWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string w; in >> w;) words.push_back(w);
     std::ostringstream joined;
     for (std::size_t i = 0; i < words.size(); ++i) joined << (i ? " " : "") << words[i];
-    if (joined.str() != text) fail("answer \"" + text + "\" must be words split by single spaces");
-    if (words.size() < minAnswerWords || words.size() > maxAnswerWords)
-        fail("answer needs 2 to 4 words, \"" + text + "\" has " + std::to_string(words.size()));
+    if (joined.str() != text) fail("\"" + text + "\" must be words split by single spaces");
     for (auto& w : words) checkWord(w);
     return words;
+}
+
+std::vector<std::string> answerWords(const nlohmann::json& puzzle) {
+    auto text = requiredText(puzzle, "answer");
+    auto words = sayingWords(text);
+    if (words.size() < minAnswerWords || words.size() > maxAnswerWords)
+        fail("answer needs 2 to 4 words, \"" + text + "\" has " + std::to_string(words.size()));
+    return words;
+}
+
+std::vector<std::vector<std::string>> alikeSayings(const nlohmann::json& puzzle, const std::vector<std::string>& answer) {
+    auto* list = platform::jsonMember(puzzle, "alike");
+    if (!list || !list->is_array() || list->empty()) fail("\"alike\" must list the sayings the picture could be taken for");
+    std::vector<std::vector<std::string>> out;
+    for (auto& item : *list) {
+        if (!item.is_string()) fail("\"alike\" must hold text only");
+        auto words = sayingWords(item.get<std::string>());
+        if (words.empty() || words == answer) fail("alike \"" + item.get<std::string>() + "\" must differ from the answer");
+        out.push_back(std::move(words));
+    }
+    return out;
 }
 
 std::vector<std::string> decoyWords(const nlohmann::json& puzzle, const std::vector<std::string>& answer, int gridWords) {
@@ -122,13 +140,14 @@ std::string sayingOf(const std::vector<std::string>& words) {
 class PackReader {
 public:
     void read(PackSource& pack, const std::filesystem::path& path) {
+        highStakes_ = pack.highStakes;
         auto file = readJson(path);
         auto slots = slotOrder(file);
         for (std::size_t i = 0; i < slots.size(); ++i) {
             auto& puzzle = *slots[i];
             std::string id = puzzle.is_object() ? platform::jsonString(puzzle, "id") : "";
             try {
-                pack.puzzles.push_back(readPuzzle(puzzle, packSlot(static_cast<int>(i))));
+                pack.puzzles.push_back(readPuzzle(puzzle, packSlot(static_cast<int>(i), highStakes_)));
             } catch (const std::runtime_error& e) {
                 fail("puzzle " + (id.empty() ? "#" + std::to_string(i + 1) : id) + ": " + e.what());
             }
@@ -139,7 +158,8 @@ private:
     PackPuzzle readPuzzle(const nlohmann::json& puzzle, const PackSlot& slot) {
         if (!puzzle.is_object()) fail("must be an object");
         for (auto& [key, value] : puzzle.items())
-            if (key != "id" && key != "answer" && key != "words" && key != "picture") fail("unknown key \"" + key + "\"");
+            if (key != "id" && key != "answer" && key != "words" && key != "alike" && key != "picture")
+                fail("unknown key \"" + key + "\"");
         PackPuzzle out;
         out.id = requiredText(puzzle, "id");
         checkPuzzleId(out.id);
@@ -147,6 +167,8 @@ private:
         out.answer = answerWords(puzzle);
         if (!sayings_.insert(sayingOf(out.answer)).second) fail("\"" + sayingOf(out.answer) + "\" is used twice");
         out.decoys = decoyWords(puzzle, out.answer, slot.words);
+        out.alike = alikeSayings(puzzle, out.answer);
+        if (auto* other = buildableAlike(out)) fail("the decoys let the grid build \"" + sayingOf(*other) + "\"");
         auto* picture = platform::jsonMember(puzzle, "picture");
         if (!picture) fail("missing \"picture\"");
         try {
@@ -157,6 +179,7 @@ private:
         return out;
     }
 
+    bool highStakes_ = false;
     std::set<std::string> ids_;      // across every pack: a puzzle id names its files
     std::set<std::string> sayings_;  // across every pack
 };
@@ -172,10 +195,27 @@ PackSource readPackEntry(const nlohmann::json& entry) {
     pack.price = requiredText(entry, "pf");
     if (!std::all_of(pack.price.begin(), pack.price.end(), [](char c) { return c >= '0' && c <= '9'; }))
         fail(pack.id + ": \"pf\" must be a whole number of coins");
+    if (auto* stakes = platform::jsonMember(entry, "stakes")) {
+        if (!stakes->is_string() || *stakes != "high") fail(pack.id + ": \"stakes\" can only be \"high\"");
+        pack.highStakes = true;
+    }
     return pack;
 }
 
 }  // namespace
+
+const std::vector<std::string>* buildableAlike(const PackPuzzle& puzzle) {
+    std::multiset<std::string> grid(puzzle.answer.begin(), puzzle.answer.end());
+    grid.insert(puzzle.decoys.begin(), puzzle.decoys.end());
+    for (auto& other : puzzle.alike) {
+        // The answer bar has one place per answer word, so only a saying as long can be entered.
+        if (other.size() != puzzle.answer.size()) continue;
+        std::multiset<std::string> need(other.begin(), other.end());
+        bool buildable = std::all_of(need.begin(), need.end(), [&](const std::string& w) { return grid.count(w) >= need.count(w); });
+        if (buildable) return &other;
+    }
+    return nullptr;
+}
 
 std::vector<PackSource> loadPacks(const std::filesystem::path& packsDir) {
     auto list = readJson(packsDir / "packs.json");

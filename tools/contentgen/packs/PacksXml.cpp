@@ -40,7 +40,7 @@ std::string packFileXml(const PackSource& pack) {
     pugi::xml_node round;
     int currentRound = -1;
     for (std::size_t i = 0; i < pack.puzzles.size(); ++i) {
-        auto slot = packSlot(static_cast<int>(i));
+        auto slot = packSlot(static_cast<int>(i), pack.highStakes);
         if (slot.round != currentRound) {
             currentRound = slot.round;
             round = root.append_child(("round" + std::to_string(slot.round + 1)).c_str());

@@ -32,11 +32,11 @@ void writePictures(const Context& ctx) {
         const auto& pack = packs[i];
         int index = int(i);
         writePng(ctx, "vexlos/cards/" + pack.id + ".png",
-                 *paint::render(cardWidth, cardHeight, 1, [&](cairo_t* cr) { drawCardFront(cr, pack, index); }));
+                 *paint::render(cardWidth, cardHeight, cardScale, [&](cairo_t* cr) { drawCardFront(cr, pack, index); }));
         writePng(ctx, "vexlos/cards/" + pack.id + "_back.png",
-                 *paint::render(cardWidth, cardHeight, 1, [&](cairo_t* cr) { drawCardBack(cr, pack, index); }));
+                 *paint::render(cardWidth, cardHeight, cardScale, [&](cairo_t* cr) { drawCardBack(cr, pack, index); }));
         writePng(ctx, "vexlos/" + pack.id + "/banner/banner.png",
-                 *paint::render(bannerWidth, bannerHeight, 1, [&](cairo_t* cr) { drawBanner(cr, pack, index); }, true));
+                 *paint::render(bannerWidth, bannerHeight, cardScale, [&](cairo_t* cr) { drawBanner(cr, pack, index); }, true));
     }
 
     auto advert = paint::render(advertWidth, advertHeight, 1, drawAdvert, true);

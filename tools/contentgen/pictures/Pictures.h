@@ -38,6 +38,9 @@ struct PackArt {
 std::vector<PackArt> packsForArt(const std::filesystem::path& content);
 
 // Card faces share the placeholder frame's 3:4 shape.
+// Cards and banners are stretched to their place, 0.8 and the whole of the screen's width: they
+// are drawn at twice these sizes, so a 1080-wide phone never shows them larger than drawn.
+inline constexpr int cardScale = 2;
 inline constexpr int cardWidth = 480;
 inline constexpr int cardHeight = 640;
 inline constexpr int bannerWidth = 960;

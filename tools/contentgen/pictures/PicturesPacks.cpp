@@ -21,7 +21,7 @@ namespace pal = paint::palette;
 
 namespace {
 
-enum class Emblem { House, Paw, Cupcake, Globe, Note, Heart, Star };
+enum class Emblem { House, Paw, Cupcake, Globe, Note, Heart, Star, Flower, Coin };
 
 struct Theme {
     Emblem emblem;
@@ -29,14 +29,16 @@ struct Theme {
     std::array<const char*, 4> words;  // id words that choose this theme
 };
 
-constexpr std::array<Theme, 7> themes = {{
-    {Emblem::House, rgb(0xff9a3c), rgb(0xb0204a), {"everyday", "home", "life", "daily"}},
+constexpr std::array<Theme, 9> themes = {{
+    {Emblem::House, rgb(0xff9a3c), rgb(0xb0204a), {"everyday", "house", "life", "daily"}},
     {Emblem::Paw, rgb(0x4cd964), rgb(0x0b5e4a), {"animal", "nature", "pet", "wild"}},
     {Emblem::Cupcake, rgb(0xff6fb5), rgb(0x8a0f5a), {"food", "fun", "kitchen", "sweet"}},
-    {Emblem::Globe, rgb(0x3fb8ff), rgb(0x0b2f8e), {"world", "travel", "cup", "place"}},
+    {Emblem::Globe, rgb(0x3fb8ff), rgb(0x0b2f8e), {"world", "travel", "sky", "sea"}},
     {Emblem::Note, rgb(0xb77bff), rgb(0x3a0a8a), {"music", "song", "sound", "dance"}},
-    {Emblem::Heart, rgb(0xff5a5a), rgb(0x8a0010), {"love", "heart", "friend", "family"}},
-    {Emblem::Star, rgb(0xffd23f), rgb(0xa04a00), {"star", "famous", "movie", "show"}},
+    {Emblem::Heart, rgb(0xff5a5a), rgb(0x8a0010), {"love", "heart", "body", "mind"}},
+    {Emblem::Star, rgb(0xffd23f), rgb(0xa04a00), {"star", "famous", "show", "work"}},
+    {Emblem::Flower, rgb(0xa8e063), rgb(0x2f6b1f), {"garden", "home", "flower", "plant"}},
+    {Emblem::Coin, rgb(0x35c29a), rgb(0x0a4a3a), {"money", "cash", "rich", "gold"}},
 }};
 
 const Theme& themeFor(const PackArt& pack, int index) {
@@ -185,6 +187,34 @@ void emblemArt(cairo_t* cr, Emblem e, double cx, double cy, double r) {
     case Emblem::Star:
         iconFill(cr, [&](cairo_t* c) { star(c, cx, cy + r * 0.04, r * 0.66, r * 0.3, 5); }, pal::gold, r * 0.04,
                  r * 0.05, 0.5);
+        break;
+    case Emblem::Flower: {
+        icons::bar(cr, cx, cy + r * 0.1, cx, cy + r * 0.8, r * 0.08);
+        fill(cr, rgb(0x2e9e4a));
+        ellipse(cr, cx + r * 0.2, cy + r * 0.55, r * 0.2, r * 0.09, -0.5);
+        outline(cr, rgb(0x4cd964), lw);
+        for (int i = 0; i < 6; ++i) {
+            double a = i * pi / 3;
+            ellipse(cr, cx + std::cos(a) * r * 0.3, cy - r * 0.15 + std::sin(a) * r * 0.3, r * 0.2, r * 0.13, a);
+            outline(cr, rgb(0xff7eb6), lw);
+        }
+        circle(cr, cx, cy - r * 0.15, r * 0.17);
+        outline(cr, pal::gold, lw);
+        break;
+    }
+    case Emblem::Coin:
+        for (double dy : {0.3, 0.15}) {
+            ellipse(cr, cx, cy + dy * r, r * 0.62, r * 0.2);
+            outline(cr, rgb(0xe0a800), lw);
+        }
+        circle(cr, cx, cy - r * 0.08, r * 0.6);
+        outline(cr, pal::gold, lw);
+        circle(cr, cx, cy - r * 0.08, r * 0.46);
+        cairo_set_line_width(cr, lw * 1.5);
+        setColour(cr, rgb(0xb07800));
+        cairo_stroke(cr);
+        iconFill(cr, [&](cairo_t* c) { star(c, cx, cy - r * 0.06, r * 0.3, r * 0.13, 5); }, rgb(0xfff3b0), r * 0.03,
+                 r * 0.03, 0.4);
         break;
     }
 }

@@ -1,8 +1,15 @@
 #include "contentgen/pictures/PicturesScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <rlottie.h>
 #include <cstdint>
 
+#include "contentgen/clips/ClipsHostRig.h"
+#include "contentgen/lottie/Lottie.h"
 #include "contentgen/sheet/SheetIcons.h"
 
 namespace contentgen::scene {
@@ -30,21 +37,7 @@ void outlined(cairo_t* cr, Colour fill, Colour line, double width) {
     cairo_fill(cr);
 }
 
-constexpr Colour skin = rgb(0xffcf9e);
-constexpr Colour skinShade = rgb(0xe9a873);
-constexpr Colour hair = rgb(0x2b1640);
 constexpr Colour outline = rgb(0x2a0f3a);
-
-void hand(cairo_t* cr, double x, double y, double r) {
-    circle(cr, x, y, r);
-    outlined(cr, skin, outline, r * 0.18);
-    for (int i = 0; i < 3; ++i) {
-        double a = -pi / 2 - 0.5 + i * 0.5;
-        icons::bar(cr, x + r * 0.7 * std::cos(a), y + r * 0.7 * std::sin(a), x + r * 1.35 * std::cos(a),
-                   y + r * 1.35 * std::sin(a), r * 0.42);
-        outlined(cr, skin, outline, r * 0.14);
-    }
-}
 
 }  // namespace
 
@@ -137,180 +130,57 @@ void bulbRow(cairo_t* cr, double x0, double x1, double y, int count, double r) {
 }
 
 void host(cairo_t* cr, double cx, double baseY, double height, Pose pose, bool headset) {
-    // Designed 1000 units tall, feet line at 0.
-    double k = height / 1000;
-    cairo_save(cr);
-    cairo_translate(cr, cx, baseY);
-    cairo_scale(cr, k, k);
-    const double lw = 10;
-
-    softShadow(cr, [](cairo_t* c) { ellipse(c, 0, -10, 300, 30); }, 0, 0, 20, rgb(0x000000, 0.35));
-
-    // Arm behind the body for the wave and the point.
+    // The clips' own host, drawn by the same rig and posed still: one character everywhere.
+    host::Pose p;
+    p.mouth = "grin";
+    p.browL = p.browR = 6;
     if (pose == Pose::Wave) {
-        icons::bar(cr, 230, -330, 360, -600, 110);
-        outlined(cr, pal::magenta, outline, lw);
-        hand(cr, 372, -650, 58);
+        p.armR = 110;
+        p.elbowR = 55;
     } else if (pose == Pose::Point) {
-        icons::bar(cr, 230, -330, 420, -650, 110);
-        outlined(cr, pal::magenta, outline, lw);
-        icons::bar(cr, 450, -720, 520, -810, 34);
-        outlined(cr, skin, outline, 8);
-        circle(cr, 440, -700, 56);
-        outlined(cr, skin, outline, lw);
+        // The arm on his left (the picture's right) reaches up and out at what he shows.
+        p.armR = 80;
+        p.elbowR = 30;
+        p.handR = "point";
+        p.gaze = {4, -2};
     }
+    if (headset || pose == Pose::Microphone || pose == Pose::Wave) {
+        p.armL = pose == Pose::Point ? p.armL : 15;
+        p.elbowL = pose == Pose::Point ? p.elbowL : -160;
+        p.handL = pose == Pose::Point ? p.handL : "mic";
+    }
+    lottie::Composition art(host::canvasW, host::canvasH, 1, "host");
+    host::Performance still;
+    still.keys.push_back({1, p, lottie::Ease::Hold});
+    host::perform(art, still);
+    std::string json = art.json().dump();
 
-    // Jacket with gold lapels, shirt and bow tie.
-    cairo_move_to(cr, -300, 0);
-    cairo_curve_to(cr, -300, -200, -290, -330, -150, -360);
-    cairo_line_to(cr, 150, -360);
-    cairo_curve_to(cr, 290, -330, 300, -200, 300, 0);
-    cairo_close_path(cr);
+    // The rig is cut at the canvas foot, his waist.
+    double k = height * 0.83 / (host::canvasH - host::quiffTop);
+    double dx = k, dy = 0;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    double device = std::hypot(dx, dy);  // device pixels per canvas unit
+    int side = std::clamp(int(std::ceil(host::canvasW * device)), 16, 4096);
+    auto animation = rlottie::Animation::loadFromData(json, "", "", false);
+    if (!animation) throw std::runtime_error("the host rig does not load");
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_surface_flush(surface);
+    animation->renderSync(0, rlottie::Surface(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                                              std::size_t(side), std::size_t(side),
+                                              std::size_t(cairo_image_surface_get_stride(surface))),
+                          false);
+    cairo_surface_mark_dirty(surface);
+
+    softShadow(cr, [&](cairo_t* c) { ellipse(c, cx, baseY - height * 0.01, height * 0.3, height * 0.03); }, 0, 0,
+               height * 0.02, rgb(0x000000, 0.35));
     cairo_save(cr);
-    setColour(cr, outline);
-    cairo_set_line_width(cr, lw);
-    cairo_stroke_preserve(cr);
-    setGradient(cr, -300, 0, 300, 0, {{0, rgb(0xa0005a)}, {0.35, pal::magenta}, {0.65, pal::pink}, {1, rgb(0xa0005a)}});
-    cairo_fill(cr);
+    cairo_translate(cr, cx - host::canvasW / 2 * k, baseY - host::canvasH * k);
+    cairo_scale(cr, k * host::canvasW / side, k * host::canvasH / side);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
     cairo_restore(cr);
-    Lcg rnd{7u};
-    for (int i = 0; i < 40; ++i) {
-        double x = -260 + rnd.next() * 520, y = -330 + rnd.next() * 320;
-        star(cr, x, y, 9, 3, 4);
-        setColour(cr, rgb(0xffffff, 0.55));
-        cairo_fill(cr);
-    }
-    cairo_move_to(cr, -95, -360);
-    cairo_line_to(cr, 95, -360);
-    cairo_line_to(cr, 0, -120);
-    cairo_close_path(cr);
-    outlined(cr, pal::white, outline, 8);
-    for (int side : {-1, 1}) {
-        cairo_move_to(cr, side * 95, -360);
-        cairo_line_to(cr, side * 150, -360);
-        cairo_line_to(cr, side * 60, -60);
-        cairo_line_to(cr, 0, -120);
-        cairo_close_path(cr);
-        outlined(cr, pal::gold, outline, 8);
-    }
-    for (double y : {-210.0, -150.0}) {
-        circle(cr, 0, y, 10);
-        setColour(cr, outline);
-        cairo_fill(cr);
-    }
-    cairo_move_to(cr, 0, -318);
-    cairo_line_to(cr, -70, -355);
-    cairo_line_to(cr, -70, -281);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 0, -318);
-    cairo_line_to(cr, 70, -355);
-    cairo_line_to(cr, 70, -281);
-    cairo_close_path(cr);
-    outlined(cr, pal::electric, outline, 8);
-    circle(cr, 0, -318, 20);
-    outlined(cr, pal::blue, outline, 8);
-
-    // Neck, head, ears.
-    roundedRect(cr, -50, -440, 100, 100, 20);
-    outlined(cr, skinShade, outline, lw);
-    for (int side : {-1, 1}) {
-        ellipse(cr, side * 160, -560, 34, 46);
-        outlined(cr, skin, outline, lw);
-    }
-    ellipse(cr, 0, -570, 165, 185);
-    outlined(cr, skin, outline, lw);
-
-    // The quiff.
-    cairo_move_to(cr, -170, -580);
-    cairo_curve_to(cr, -200, -720, -120, -800, 10, -800);
-    cairo_curve_to(cr, 120, -830, 230, -800, 190, -700);
-    cairo_curve_to(cr, 220, -660, 190, -600, 168, -580);
-    cairo_curve_to(cr, 150, -650, 100, -680, 40, -690);
-    cairo_curve_to(cr, -20, -660, -110, -670, -140, -620);
-    cairo_close_path(cr);
-    cairo_save(cr);
-    setColour(cr, outline);
-    cairo_set_line_width(cr, lw);
-    cairo_stroke_preserve(cr);
-    setGradient(cr, 0, -820, 0, -600, {{0, rgb(0x5a3a7a)}, {1, hair}});
-    cairo_fill(cr);
-    cairo_restore(cr);
-    icons::bar(cr, -40, -770, 80, -790, 14);
-    setColour(cr, rgb(0xffffff, 0.35));
-    cairo_fill(cr);
-
-    // Face.
-    for (int side : {-1, 1}) {
-        ellipse(cr, side * 62, -590, 34, 42);
-        outlined(cr, pal::white, outline, 7);
-        circle(cr, side * 62 + 6, -584, 18);
-        setColour(cr, outline);
-        cairo_fill(cr);
-        circle(cr, side * 62 + 12, -592, 6);
-        setColour(cr, pal::white);
-        cairo_fill(cr);
-        icons::bar(cr, side * 30, -652, side * 96, -664, 14);
-        setColour(cr, hair);
-        cairo_fill(cr);
-        ellipse(cr, side * 105, -510, 30, 18);
-        setColour(cr, rgb(0xff7a8a, 0.45));
-        cairo_fill(cr);
-    }
-    cairo_move_to(cr, -6, -560);
-    cairo_curve_to(cr, -20, -530, -10, -520, 10, -522);
-    cairo_set_line_width(cr, 7);
-    setColour(cr, skinShade);
-    cairo_stroke(cr);
-    cairo_move_to(cr, -92, -490);
-    cairo_curve_to(cr, -60, -400, 60, -400, 92, -490);
-    cairo_close_path(cr);
-    outlined(cr, rgb(0x8a1030), outline, 8);
-    cairo_move_to(cr, -84, -488);
-    cairo_line_to(cr, 84, -488);
-    cairo_curve_to(cr, 78, -468, -78, -468, -84, -488);
-    cairo_close_path(cr);
-    setColour(cr, pal::white);
-    cairo_fill(cr);
-    ellipse(cr, 0, -438, 36, 14);
-    setColour(cr, rgb(0xff6a80));
-    cairo_fill(cr);
-
-    if (headset) {
-        icons::arcBand(cr, 0, -580, 190, 22, pi * 1.05, pi * 1.95);
-        outlined(cr, rgb(0x30305a), outline, 6);
-        for (int side : {-1, 1}) {
-            roundedRect(cr, side * 175 - 30, -610, 60, 90, 24);
-            outlined(cr, rgb(0x30305a), outline, 6);
-        }
-        icons::bar(cr, -175, -540, -80, -470, 16);
-        outlined(cr, rgb(0x30305a), outline, 5);
-        circle(cr, -76, -468, 18);
-        outlined(cr, pal::electric, outline, 5);
-    }
-
-    // Arm in front holding the microphone.
-    if (pose == Pose::Microphone || pose == Pose::Wave) {
-        icons::bar(cr, -230, -320, -150, -170, 110);
-        outlined(cr, pal::magenta, outline, lw);
-        icons::bar(cr, -150, -170, -100, -220, 100);
-        outlined(cr, pal::magenta, outline, lw);
-        icons::bar(cr, -90, -260, -60, -345, 30);
-        outlined(cr, rgb(0x30305a), outline, 6);
-        circle(cr, -52, -368, 40);
-        cairo_save(cr);
-        setColour(cr, outline);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke_preserve(cr);
-        setRadial(cr, -64, -382, 2, 42, {{0, rgb(0xffffff)}, {1, rgb(0x8a90a0)}});
-        cairo_fill(cr);
-        cairo_restore(cr);
-        hand(cr, -92, -244, 50);
-    } else {
-        icons::bar(cr, -230, -320, -250, -120, 110);
-        outlined(cr, pal::magenta, outline, lw);
-        hand(cr, -250, -90, 50);
-    }
-    cairo_restore(cr);
+    cairo_surface_destroy(surface);
 }
 
 void stepBadge(cairo_t* cr, double cx, double cy, double r, int n) {

@@ -19,7 +19,7 @@ void bulbRow(cairo_t* cr, double x0, double x1, double y, int count, double r);
 
 enum class Pose { Wave, Point, Microphone };
 // The cartoon host from the waist up, feet line at baseY, about `height` tall, facing us;
-// Point aims the left-hand side arm (our right) at the point given.
+// Point raises the arm on the picture's right; a caller mirrors him to point the other way.
 void host(cairo_t* cr, double cx, double baseY, double height, Pose pose, bool headset = false);
 
 // A round step badge with a number on it.
