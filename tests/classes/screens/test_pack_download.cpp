@@ -75,7 +75,7 @@ class HostedPhone : public MenuPhone {
 public:
     HostedPhone() {
         Global::asset_url = host.base();
-        // A fourth pack in the list, free, whose files are on the host only.
+        // One more pack at the end of the list, free, whose files are on the host only.
         std::string list = readText(menutest::generatedApp() / "xml/packs2.xml");
         list.insert(list.find("</packs>"), std::string("<pack id=\"") + kPack +
                                                "\" name=\"Extra\" desc=\"More\" android=\"b\" pf=\"0\"/>");
@@ -194,14 +194,18 @@ TEST(PackDownload, CancelledItNeverAnswers) {
     EXPECT_TRUE(stored(phone.storage()).empty());
 }
 
+// The extra pack: the last in the list.
+int extra() { return static_cast<int>(PackManager::packVec.size()) - 1; }
+
 // The pack screen's side: the download box, the loading box, then the game menu or the failure box.
 std::shared_ptr<ScreenPack> tapExtraPack(HostedPhone& phone) {
     Save::show_instructions(false);
-    Save::pack_y(3);
+    Save::pack_y(extra());
     StateManager::state<ScreenPack>();
     auto screen = phone.screen<ScreenPack>();
     phone.frames(6);
-    phone.tap(*screen->cards()[3]);
+    for (int i = 0; i < 240 && !screen->cards().back()->loaded(); ++i) phone.frames(1);
+    phone.tap(*screen->cards()[extra()]);
     return screen;
 }
 
@@ -210,16 +214,16 @@ TEST(PackScreenDownload, AMissingPackIsFetchedAndOpens) {
     servePack(phone.host);
     auto screen = tapExtraPack(phone);
     ASSERT_TRUE(screen->downloadBox());
-    EXPECT_EQ(PackManager::packVec[3].getRound(0).puzzleCount(), 0);
+    EXPECT_EQ(PackManager::packVec[extra()].getRound(0).puzzleCount(), 0);
     phone.tap(*screen->downloadBox()->btn_two());
     EXPECT_FALSE(screen->downloadBox());
     ASSERT_TRUE(screen->loadingBox());
     ASSERT_TRUE(pumpUntil([&] { return !screen->loadingBox(); }));
     EXPECT_TRUE(screen->leaving());
-    EXPECT_EQ(PackManager::packVec[3].getRound(0).puzzleCount(), 2);
+    EXPECT_EQ(PackManager::packVec[extra()].getRound(0).puzzleCount(), 2);
     phone.seconds(1.1);
     EXPECT_EQ(phone.current(), "ScreenGameMenu");
-    EXPECT_EQ(PackManager::currentPackNum, 3);
+    EXPECT_EQ(PackManager::currentPackNum, extra());
 }
 
 TEST(PackScreenDownload, AFailureShowsABoxAndLeavesTheScreenAsItWas) {

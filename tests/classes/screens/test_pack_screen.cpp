@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <memory>
 #include <string>
@@ -23,7 +25,7 @@ namespace {
 
 using menutest::MenuPhone;
 
-// The pack list of the generated content: a free pack, then two priced ones.
+// The pack list of the generated content: a free pack, then priced ones.
 constexpr int kFree = 0, kLocked = 1;
 
 std::shared_ptr<ScreenPack> openPacks(MenuPhone& phone, bool slides = false) {
@@ -31,6 +33,13 @@ std::shared_ptr<ScreenPack> openPacks(MenuPhone& phone, bool slides = false) {
     StateManager::state<ScreenPack>();
     auto screen = phone.screen<ScreenPack>();
     phone.frames(6);
+    // The cards load one after another, each picture on a later frame.
+    auto allLoaded = [&] {
+        for (auto& card : screen->cards())
+            if (!card->loaded()) return false;
+        return true;
+    };
+    for (int i = 0; i < 240 && screen && !screen->slides() && !allLoaded(); ++i) phone.frames(1);
     return screen;
 }
 
@@ -103,6 +112,7 @@ TEST(PackScreen, TheSlidesComeFirstAndTheCardsLoadOnceTheyClose) {
     EXPECT_FALSE(screen->carousel()->visible());
     phone.tap(*screen->slides()->close_button());
     phone.frames(6);
+    for (int i = 0; i < 240 && !screen->cards().back()->loaded(); ++i) phone.frames(1);
     EXPECT_FALSE(Save::show_instructions());
     EXPECT_TRUE(screen->carousel()->visible());
     EXPECT_EQ(screen->cardsStarted(), static_cast<int>(screen->cards().size()));
@@ -122,9 +132,9 @@ TEST(PackScreen, TheRatingRequestIsClearedOnceTheCardsHaveLoaded) {
 }
 
 TEST(PackScreen, OpensOnTheSavedCardClampedToTheList) {
-    const std::pair<int, int> cases[] = {{2, 2}, {1, 1}, {7, 2}, {-4, 0}};
-    for (auto [saved, centred] : cases) {
+    for (auto [saved, last] : {std::pair{2, false}, {1, false}, {99, true}, {-4, false}}) {
         MenuPhone phone;
+        const int centred = last ? static_cast<int>(PackManager::packVec.size()) - 1 : std::max(saved, 0);
         Save::pack_y(saved);
         auto screen = openPacks(phone);
         ASSERT_TRUE(screen && screen->carousel());
