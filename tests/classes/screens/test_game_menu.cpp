@@ -246,6 +246,30 @@ TEST(GameMenu, AMissingBannerStartsThePagesNearTheTop) {
     EXPECT_EQ(menu->carousel()->y(), Size::sf(20));
 }
 
+TEST(GameMenu, EveryLevelButtonSitsInsideTheBubblePanelWithEvenMargins) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        MenuPhone phone(w, h);
+        auto menu = openMenu(phone);
+        ASSERT_TRUE(menu && menu->carousel()) << w;
+        for (auto& page : menu->rounds()) {
+            const platform::Rectangle panel = page->panel();
+            ASSERT_FALSE(panel.isEmpty()) << w;
+            platform::Rectangle grid;
+            for (auto& button : page->buttons()) {
+                const platform::Rectangle b = button->getBounds(page.get());
+                EXPECT_GE(b.left(), panel.left()) << w << " level " << button->name();
+                EXPECT_LE(b.right(), panel.right()) << w << " level " << button->name();
+                EXPECT_GE(b.top(), panel.top()) << w << " level " << button->name();
+                EXPECT_LE(b.bottom(), panel.bottom()) << w << " level " << button->name();
+                grid = grid.united(b);
+            }
+            EXPECT_NEAR(grid.left() - panel.left(), panel.right() - grid.right(), 1.5) << w;
+            // The bottom row keeps at least a spacing off the panel's lower edge.
+            EXPECT_GE(panel.bottom() - grid.bottom(), Size::sf(20)) << w;
+        }
+    }
+}
+
 TEST(GameMenu, AShortPackFileStillGivesNineLevelsARoundAndTheirRule) {
     MenuPhone phone;
     // Two games in the first round, none elsewhere, none in the pyramid.

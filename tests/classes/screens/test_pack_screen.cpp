@@ -92,6 +92,34 @@ TEST(PackCard, RibbonsOrLabelByPriceLockAndProgress) {
     }
 }
 
+TEST(PackCard, PrizeAndProgressEachKeepToTheirHalfOfTheLabel) {
+    MenuPhone phone;
+    const std::pair<int, int> cases[] = {{0, 1}, {1200, 1}, {999999, 41}, {45, 20}};
+    for (double cardW : {432.0, 864.0}) {
+        for (auto [prize, progress] : cases) {
+            auto card = platform::make<Pack>();
+            card->create(0, "pack_everyday", "Name", "board", "About", "0", "0", prize, progress,
+                         {0, 0, cardW, 1.3 * cardW});
+            ASSERT_TRUE(card->label()) << prize;
+            auto& label = *card->label();
+            const double middle = label.getChildAt(0)->getBounds(&label).width / 2;
+            for (const char* name : {"prize_title", "prize_amount"}) {
+                auto part = label.getChildByName(name);
+                ASSERT_TRUE(part) << name;
+                EXPECT_LE(part->getBounds(&label).right(), middle) << name << " " << prize << " " << cardW;
+            }
+            for (const char* name : {"progress_title", "progress_amount"}) {
+                auto part = label.getChildByName(name);
+                ASSERT_TRUE(part) << name;
+                EXPECT_GE(part->getBounds(&label).left(), middle) << name << " " << progress << " " << cardW;
+            }
+            // The percentage wears the amount's scale.
+            EXPECT_DOUBLE_EQ(label.getChildByName("progress_amount")->scaleX(),
+                             label.getChildByName("prize_amount")->scaleX());
+        }
+    }
+}
+
 TEST(PackScreen, WithoutAdvertsItBuildsAtOnceAndTheFirstRunFlagStays) {
     MenuPhone phone;
     ASSERT_TRUE(Save::showOguryEula());

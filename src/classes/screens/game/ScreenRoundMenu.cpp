@@ -21,6 +21,18 @@ constexpr unsigned kDarkGrey = 0x333333;
 constexpr const char* kColours[] = {"blue", "purple", "red", "light_blue"};
 constexpr const char* kLooks[] = {"highlighted", "active", "inactive"};
 
+// Where the "speech_bubble" picture's panel lies in its 384 x 352 frame: the rest of the
+// frame is its shadow and the tail hanging from the panel's lower edge.
+constexpr double kFrameW = 384, kFrameH = 352;
+constexpr double kPanelX = 10, kPanelY = 10, kPanelW = 364, kPanelH = 294;
+// The rim and the inner line take this much of the panel on every side.
+constexpr double kRim = 12;
+
+platform::Rectangle partOf(const platform::Rectangle& frame, double x, double y, double w, double h) {
+    const double sx = frame.width / kFrameW, sy = frame.height / kFrameH;
+    return {frame.x + x * sx, frame.y + y * sy, w * sx, h * sy};
+}
+
 }  // namespace
 
 std::string ScreenRoundMenu::frameOf(int the_round, int level, Look look) {
@@ -56,6 +68,8 @@ ScreenRoundMenu::Title ScreenRoundMenu::makeTitle(const std::string& text_frame,
     const platform::Rectangle bubbleBox = bubble->getBounds(title.sprite.get());
     title.textBottom = textBox.y + textBox.height;
     title.bubbleBottom = bubbleBox.y + bubbleBox.height;
+    title.panel = partOf(bubbleBox, kPanelX, kPanelY, kPanelW, kPanelH);
+    title.inside = partOf(bubbleBox, kPanelX + kRim, kPanelY + kRim, kPanelW - 2 * kRim, kPanelH - 2 * kRim);
     return title;
 }
 
@@ -69,10 +83,14 @@ void ScreenRoundMenu::create(int the_round, const platform::Rectangle& the_rect)
     auto title = makeTitle("speech_bubble_round" + std::to_string(the_round + 1), std::min(1.2 * Size::stageWidth(), w), h);
     addChild(title.sprite);
 
-    // The grid sits on the bubble, under the title text.
+    // The grid sits on the bubble's panel, under the title text, with a gap of one spacing
+    // between it and the text and between it and the panel's rim; the tail stays empty.
+    panel_ = title.panel;
     const int across = Size::sf(30), down = Size::sf(20);
-    const double room = std::max(0.0, std::min(title.bubbleBottom, h) - title.textBottom);
-    size_ = static_cast<int>(std::min((std::min(title.bubbleWidth, w) - 4 * across) / 3, (room - 4 * down) / 3));
+    const double insideBottom = std::min(title.inside.y + title.inside.height, h);
+    const double room = std::max(0.0, insideBottom - title.textBottom);
+    const double roomW = std::min(title.inside.width, w);
+    size_ = static_cast<int>(std::min((roomW - 4 * across) / 3, (room - 4 * down) / 3));
     size_ = std::max(size_, 1);
     const double middle = std::floor(title.textBottom + room / 2);
 

@@ -35,6 +35,8 @@ public:
     const std::vector<std::string>& labels() const { return labels_; }
     const std::vector<std::shared_ptr<platform::Sprite>>& labelSprites() const { return labelSprites_; }
     int buttonSize() const { return size_; }
+    // The bubble's panel (without its tail) in page lengths; the grid stays inside it.
+    const platform::Rectangle& panel() const { return panel_; }
 
     // The sheet frame of a level button: "btn_<colour>_<look>", yellow for the bonus level.
     static std::string frameOf(int the_round, int level, Look look);
@@ -47,6 +49,9 @@ public:
         double bubbleWidth = 0;
         double textBottom = 0;
         double bubbleBottom = 0;
+        // The bubble's panel without its tail and shadow, and the area inside its rim.
+        platform::Rectangle panel;
+        platform::Rectangle inside;
     };
     static Title makeTitle(const std::string& text_frame, double fit_w, double fit_h);
 
@@ -58,6 +63,7 @@ private:
 
     int round_ = 0;
     int size_ = 0;
+    platform::Rectangle panel_;
     std::vector<std::shared_ptr<ButtonBase>> buttons_;
     std::vector<Look> looks_;
     std::vector<std::string> labels_;

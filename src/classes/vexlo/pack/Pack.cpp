@@ -129,28 +129,37 @@ void Pack::addLabel() {
     const TextInfo small{.size = 10, .font = ImpactFont::fontName};
     const TextInfo big{.size = 30, .font = ImpactFont::fontName};
     const double inset = Size::sf(20);
+    // Each side keeps to its own half, with a small gap at the middle, so the prize and
+    // the progress never run into each other however long the texts are.
+    const double gap = Size::sf(4);
+    const double halfW = std::max(1.0, lw / 2 - inset - gap / 2);
 
     auto prizeTitle = platform::make<BasicText>(Lang::text("pack_prize"), small);
-    scaleTo(*prizeTitle, fitScale(*prizeTitle, lw / 2, 0.45 * lh));
+    prizeTitle->setName("prize_title");
+    scaleTo(*prizeTitle, fitScale(*prizeTitle, halfW, 0.45 * lh));
     prizeTitle->setX(inset);
     prizeTitle->setY(std::floor(0.05 * lh));
     label_->addChild(prizeTitle);
 
+    auto progressTitle = platform::make<BasicText>(Lang::text("pack_progress"), small);
+    progressTitle->setName("progress_title");
+    scaleTo(*progressTitle, fitScale(*progressTitle, 0.9 * halfW, 0.45 * lh));
+    progressTitle->setX(std::floor(lw - inset - progressTitle->width()));
+    progressTitle->setY(std::floor(0.05 * lh));
+    label_->addChild(progressTitle);
+
+    // The amount and the percentage share one scale: the one that fits both into their halves.
     auto amount = platform::make<CurrencyText>(std::to_string(prize_), big, "£");
-    const double amountScale = fitScale(*amount, lw / 2, 0.55 * lh);
+    amount->setName("prize_amount");
+    percentText_ = std::to_string(percent(progress_)) + "%";
+    auto share = platform::make<BasicText>(percentText_, big);
+    share->setName("progress_amount");
+    const double amountScale = std::min(fitScale(*amount, halfW, 0.55 * lh), fitScale(*share, halfW, 0.55 * lh));
     scaleTo(*amount, amountScale);
     amount->setX(inset);
     amount->setY(std::floor(0.95 * lh - amount->height()));
     label_->addChild(amount);
 
-    auto progressTitle = platform::make<BasicText>(Lang::text("pack_progress"), small);
-    scaleTo(*progressTitle, fitScale(*progressTitle, 0.9 * lw, 0.45 * lh));
-    progressTitle->setX(std::floor(lw - inset - progressTitle->width()));
-    progressTitle->setY(std::floor(0.05 * lh));
-    label_->addChild(progressTitle);
-
-    percentText_ = std::to_string(percent(progress_)) + "%";
-    auto share = platform::make<BasicText>(percentText_, big);
     scaleTo(*share, amountScale);
     share->setX(std::floor(lw - inset - share->width()));
     share->setY(amount->y());
