@@ -343,7 +343,9 @@ void drawBanner(cairo_t* cr, const PackArt& pack, int index) {
     scene::bulbRow(cr, 24, w - 24, h - 20, 24, 5);
     emblemBadge(cr, t, 96, h / 2, 54);
     emblemBadge(cr, t, w - 96, h / 2, 54);
-    drawTextFitted(cr, upper(pack.name), nameStyle(t, 84), w / 2, h / 2, w - 360, 84);
+    // The game menu lays its back button over the left end and the balance pill and settings
+    // button over the right half, so the name is lettered between them.
+    drawTextFitted(cr, upper(pack.name), nameStyle(t, 84), w * 0.31, h / 2, w * 0.27, 84);
 }
 
 void drawAdvert(cairo_t* cr) {
