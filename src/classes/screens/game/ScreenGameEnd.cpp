@@ -62,7 +62,12 @@ ScreenGameEnd::~ScreenGameEnd() {
 }
 
 std::shared_ptr<ButtonBase> ScreenGameEnd::wideButton(const std::string& label, const char* name) {
-    auto btn = make<ButtonBase>("btn_next_norm", TextInfo{.size = 30, .font = ImpactFont::fontName, .txt = label},
+    // The label fits inside the picture, so the button's width is the picture's.
+    const double picture = make<ButtonBase>("btn_next_norm")->width();
+    double size = 30;
+    BasicText probe(label, TextInfo{.size = size, .font = ImpactFont::fontName});
+    if (probe.textWidth() > 0.85 * picture) size = std::max(8.0, std::floor(size * 0.85 * picture / probe.textWidth()));
+    auto btn = make<ButtonBase>("btn_next_norm", TextInfo{.size = size, .font = ImpactFont::fontName, .txt = label},
                                 "btn_next_down");
     if (btn->width() > 0) btn->scale(0.4 * Size::stageWidth() / btn->width());
     btn->enable();
@@ -127,14 +132,15 @@ void ScreenGameEnd::createScreen() {
     // Share and leaderboard, level with the bar.
     const double side = 0.1 * h;
     share_ = squareButton("btn_share_norm", "btn_share_down", "btn_share", side);
-    share_->setX(0.14 * w - share_->width() / 2);
-    share_->setY(by + (bh - share_->height()) / 2);
+    // Buttons stand on their centres.
+    share_->setX(0.14 * w);
+    share_->setY(by + bh / 2);
     share_->addEventListener(events::CLICK, this, &ScreenGameEnd::on_share);
     addChild(share_);
     if (GameManager::isSupported()) {
         board_ = squareButton("btn_leaderboard_norm", "btn_leaderboard_down", "btn_leaderboard", side);
-        board_->setX(0.86 * w - board_->width() / 2);
-        board_->setY(by + (bh - board_->height()) / 2);
+        board_->setX(0.86 * w);
+        board_->setY(by + bh / 2);
         board_->addEventListener(events::CLICK, this, &ScreenGameEnd::on_board);
         addChild(board_);
     }
@@ -142,17 +148,17 @@ void ScreenGameEnd::createScreen() {
     // Finish on the right, Reset Pack on the left, rising from below the stage.
     finish_ = wideButton(Lang::text("game_finish"), "btn_finish");
     reset_ = wideButton(Lang::text("game_reset"), "btn_reset");
-    finish_->setX(w - 0.05 * w - finish_->width());
-    reset_->setX(0.05 * w);
+    finish_->setX(w - 0.05 * w - finish_->width() / 2);
+    reset_->setX(0.05 * w + reset_->width() / 2);
     for (auto& b : {finish_, reset_}) {
-        b->setY(h);
+        b->setY(h + b->height());
         addChild(b);
     }
     finish_->addEventListener(events::CLICK, this, &ScreenGameEnd::on_finish);
     reset_->addEventListener(events::CLICK, this, &ScreenGameEnd::on_reset);
-    tweens_.push_back(Tween::to(reset_, RISE_S, {{"y", had - Size::sf(10) - reset_->height()}},
+    tweens_.push_back(Tween::to(reset_, RISE_S, {{"y", had - Size::sf(10) - reset_->height() / 2}},
                                 {.ease = ease::backOut, .delay = RESET_RISE_DELAY_S}));
-    tweens_.push_back(Tween::to(finish_, RISE_S, {{"y", had - Size::sf(10) - finish_->height()}},
+    tweens_.push_back(Tween::to(finish_, RISE_S, {{"y", had - Size::sf(10) - finish_->height() / 2}},
                                 {.ease = ease::backOut, .delay = FINISH_RISE_DELAY_S}));
 
     // Sent whether or not the player is signed in: the games service drops it when not.

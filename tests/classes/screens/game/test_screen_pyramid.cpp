@@ -373,8 +373,17 @@ TEST(PackEnd, MusicFollowsTheTopLayer) {
         // The buttons rise, the host rises and the confetti starts.
         phone.seconds(2.5);
         const double had = Size::stageHeightAd();
-        EXPECT_NEAR(s->finishButton()->y() + s->finishButton()->height(), had - Size::sf(10), 1);
-        EXPECT_NEAR(s->resetButton()->y() + s->resetButton()->height(), had - Size::sf(10), 1);
+        const double w = Size::stageWidth();
+        for (auto* b : {s->finishButton().get(), s->resetButton().get()}) {
+            auto r = b->getBounds(phone.stage.get());
+            EXPECT_NEAR(r.y + r.height, had - Size::sf(10), 2);
+            EXPECT_NEAR(r.width, 0.4 * w, 2);
+        }
+        // Finish on the right, Reset Pack mirrored on the left, 0.05 of the width in.
+        EXPECT_NEAR(s->finishButton()->getBounds(phone.stage.get()).right(), 0.95 * w, 2);
+        EXPECT_NEAR(s->resetButton()->getBounds(phone.stage.get()).x, 0.05 * w, 2);
+        auto share = s->shareButton()->getBounds(phone.stage.get());
+        EXPECT_NEAR(share.x + share.width / 2, 0.14 * w, 2);
         EXPECT_TRUE(s->hostClip());
         EXPECT_TRUE(s->confetti());
         EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
