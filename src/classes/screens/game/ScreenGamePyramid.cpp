@@ -143,6 +143,7 @@ void ScreenGamePyramid::end_intro() {
     watching_intro_ = false;
     pyramid_->remove_strips();
     for (int box : DEMO_BOXES) pyramid_->remove_highlight_btn(box - 1);
+    if (timed_out_) return;
     slide(timer_, 0.5, {{"x", 0}}, {.delay = 0.75});
     timer_->start_game(CLIMB_SECONDS);
     timer_->pause_game();

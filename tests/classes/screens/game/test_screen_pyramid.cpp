@@ -188,8 +188,9 @@ TEST(PyramidRound, ClimbWinsEachLayerStoresItsValueAndTheTopOpensTheEnd) {
             ASSERT_TRUE(phone.until([&] { return s->phase() == Phase::Choosing; }));
             EXPECT_TRUE(s->cover());
         }
-        // The top layer won: the end screen at once, and no time-up later.
+        // The top layer won: the end screen at once with the winning music, and no time-up later.
         EXPECT_EQ(phone.current(), ScreenGameEnd::NAME);
+        EXPECT_EQ(phone.music(), std::vector<std::string>{SoundManager::end_music_win});
         s.reset();
         phone.seconds(70);
         EXPECT_EQ(phone.current(), ScreenGameEnd::NAME);
@@ -278,8 +279,22 @@ TEST(PyramidRound, TimeUpEndsTheClimbWhereverItFalls) {
         EXPECT_EQ(phone.pyr().getScore(5), -1);
         // The sting ends, the ambient loop starts and the end screen opens.
         ASSERT_TRUE(phone.until([&] { return phone.current() == ScreenGameEnd::NAME; }, 30 * 30));
+        EXPECT_EQ(phone.music(), std::vector<std::string>{SoundManager::end_music_lose});
         EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
     }
+}
+
+TEST(PyramidRound, ATimeUpDuringTheIntroOffersNoRowAndEndsThePack) {
+    ClimbPhone phone;
+    auto s = phone.open();
+    ASSERT_TRUE(phone.until([&] { return s->introClip() != nullptr; }));
+    s->timer()->signal.dispatch();
+    EXPECT_TRUE(s->timedOut());
+    phone.tap(5, 5);  // the skip finds nothing to open
+    EXPECT_FALSE(s->listeningToPyramid());
+    EXPECT_NE(s->phase(), Phase::Choosing);
+    ASSERT_TRUE(phone.until([&] { return phone.current() == ScreenGameEnd::NAME; }, 30 * 30));
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
 
 TEST(PyramidRound, TimeUpDuringTheIntroCannotHappenButBackLeavesCleanly) {
