@@ -99,6 +99,8 @@ std::optional<ScreenGame::Puzzle> ScreenGame::readPuzzle(const std::string& pack
     return Puzzle{trimmed(game.child("answer").text().get()), trimmed(game.child("words").text().get())};
 }
 
+std::string ScreenGame::wordList(std::string text) { return commas(std::move(text)); }
+
 Rectangle ScreenGame::IMG_RECT() { return {0, 0, stageW(), 360.0 * stageW() / 640.0}; }
 
 double ScreenGame::IMG_SCALE() { return stageW() / 640.0; }

@@ -71,6 +71,8 @@ public:
         std::string words;
     };
     static std::optional<Puzzle> readPuzzle(const std::string& packID, const std::string& puzzleID);
+    // A puzzle file's list as the word grid takes it: "." and "|" separate words as "," does.
+    static std::string wordList(std::string text);
     // The picture area of the stage: its full width, 360/640 of that high.
     static platform::Rectangle IMG_RECT();
     static double IMG_SCALE();

@@ -29,6 +29,7 @@ void ScreenPyramidMenu::create(int, const platform::Rectangle& the_rect) {
     pyramid_ = platform::make<Pyramid>();
     pyramid_->create(std::max(1, static_cast<int>(s)));
     button_ = platform::make<platform::Sprite>();
+    button_->setName("btn_pyramid");  // scripts find it by name
     button_->setY(top);
     button_->addChild(pyramid_);
     addChild(button_);
