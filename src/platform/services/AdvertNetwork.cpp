@@ -23,20 +23,6 @@ int screenHeight() {
     return s ? s->stageHeight() : 0;
 }
 
-std::shared_ptr<TextField> label(std::string_view text, double size, unsigned color, double width) {
-    auto field = make<TextField>();
-    TextFormat format;
-    format.size = size;
-    format.color = color;
-    format.align = TextFormat::Center;
-    field->setDefaultTextFormat(format);
-    field->setTextFormat(format);
-    field->setWidth(width);
-    field->setAutoSize(TextFieldAutoSize::Center);
-    field->setText(text);
-    field->setMouseEnabled(false);
-    return field;
-}
 
 }  // namespace
 
@@ -66,10 +52,10 @@ void FullScreenAdvert::open(std::string_view text, double closeAfterMs, std::fun
     view_->graphics().drawRect(0, 0, w, h);
     view_->graphics().endFill();
     double unit = std::max(1.0, w / 400.0);
-    auto title = label(text, 28 * unit, 0xffffff, w);
+    auto title = overlayLabel(text, 28 * unit, 0xffffff, w);
     title->setY(std::round(h * 0.4));
     view_->addChild(title);
-    auto hint = label("Tap to close", 16 * unit, 0x9fb3c8, w);
+    auto hint = overlayLabel("Tap to close", 16 * unit, 0x9fb3c8, w);
     hint->setY(std::round(h * 0.4 + 48 * unit));
     view_->addChild(hint);
     // The whole window takes the touch: nothing under an advert can be played.
@@ -133,7 +119,7 @@ void AdmobService::showBanner() {
                 banner_->graphics().beginFill(0x2d6cdf);
                 banner_->graphics().drawRect(0, 0, w, h);
                 banner_->graphics().endFill();
-                auto text = label("Advert", h * 0.4, 0xffffff, w);
+                auto text = overlayLabel("Advert", h * 0.4, 0xffffff, w);
                 text->setY(std::round(h * 0.25));
                 banner_->addChild(text);
                 banner_->setX((screenWidth() - w) / 2);

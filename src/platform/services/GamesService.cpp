@@ -18,20 +18,6 @@ namespace {
 constexpr std::size_t kMaxBoardId = 200;
 constexpr std::size_t kMaxBoards = 1000;
 
-std::shared_ptr<TextField> line(const std::string& text, double size, unsigned color, double width) {
-    auto field = make<TextField>();
-    TextFormat format;
-    format.size = size;
-    format.color = color;
-    format.align = TextFormat::Center;
-    field->setDefaultTextFormat(format);
-    field->setTextFormat(format);
-    field->setWidth(width);
-    field->setAutoSize(TextFieldAutoSize::Center);
-    field->setText(text);
-    field->setMouseEnabled(false);
-    return field;
-}
 
 std::string grouped(int value) {
     std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
@@ -131,19 +117,19 @@ void GamesService::showLeaderboard(const std::string& boardId) {
     board_->graphics().drawRect(0, 0, w, h);
     board_->graphics().endFill();
     double y = std::round(h * 0.15);
-    auto title = line("Leaderboard", 30 * unit, 0xffffff, w);
+    auto title = overlayLabel("Leaderboard", 30 * unit, 0xffffff, w);
     title->setY(y);
     board_->addChild(title);
     y += 44 * unit;
-    auto name = line(boardId.empty() ? "(no board)" : boardId, 16 * unit, 0x9fb3c8, w);
+    auto name = overlayLabel(boardId.empty() ? "(no board)" : boardId, 16 * unit, 0x9fb3c8, w);
     name->setY(y);
     board_->addChild(name);
     y += 48 * unit;
     auto best = bestScore(boardId);
-    auto row = line(best ? "1.  You  " + grouped(*best) : "No scores yet", 22 * unit, 0xffd35c, w);
+    auto row = overlayLabel(best ? "1.  You  " + grouped(*best) : "No scores yet", 22 * unit, 0xffd35c, w);
     row->setY(y);
     board_->addChild(row);
-    auto hint = line("Tap to close", 14 * unit, 0x9fb3c8, w);
+    auto hint = overlayLabel("Tap to close", 14 * unit, 0x9fb3c8, w);
     hint->setY(std::round(h * 0.8));
     board_->addChild(hint);
     board_->addEventListener(events::CLICK, [this](Event&) { closeLeaderboard(); });

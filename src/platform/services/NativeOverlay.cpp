@@ -5,6 +5,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
+#include "platform/text/TextField.h"
 
 namespace platform::services {
 
@@ -93,6 +94,21 @@ void afterFrames(int frames, std::function<void()> fn) {
         return;
     }
     runtime().post([frames, fn = std::move(fn)]() mutable { afterFrames(frames - 1, std::move(fn)); });
+}
+
+std::shared_ptr<TextField> overlayLabel(std::string_view text, double size, unsigned color, double width) {
+    auto field = make<TextField>();
+    TextFormat format;
+    format.size = size;
+    format.color = color;
+    format.align = TextFormat::Center;
+    field->setDefaultTextFormat(format);
+    field->setTextFormat(format);
+    field->setWidth(width);
+    field->setAutoSize(TextFieldAutoSize::Center);
+    field->setText(text);
+    field->setMouseEnabled(false);
+    return field;
 }
 
 }  // namespace platform::services

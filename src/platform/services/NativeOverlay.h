@@ -1,8 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/DisplayObject.h"
+
+namespace platform {
+class TextField;
+}
 
 namespace platform::services {
 
@@ -19,6 +24,9 @@ public:
     // Takes every view off (tests).
     static void reset();
 };
+
+// A one-line centred label of a native view, width wide, taking no touches.
+std::shared_ptr<TextField> overlayLabel(std::string_view text, double size, unsigned color, double width);
 
 // Runs fn in the completions phase after frames frames (at least one), as a native service
 // answers: never inside the call.

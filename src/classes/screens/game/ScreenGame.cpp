@@ -46,7 +46,6 @@ using namespace platform;
 
 namespace {
 
-constexpr ListenerKey kLoadKey{nullptr, 0x5C12EE01};
 
 std::string trimmed(std::string_view s) {
     auto first = s.find_first_not_of(" \t\r\n");
@@ -192,7 +191,7 @@ void ScreenGame::run_intro() {
         tap_stage_ = s->self<DisplayObject>();
         s->addEventListener(events::MOUSE_DOWN, this, &ScreenGame::on_stage_tap);
     }
-    loadClip("anim/MrZibboBonus", play_anim_,
+    clipLoad_.start("anim/MrZibboBonus", play_anim_,
              [this](std::shared_ptr<MovieClip> clip) { intro_host_loaded(std::move(clip)); });
 }
 
@@ -223,7 +222,7 @@ void ScreenGame::intro_host_loaded(std::shared_ptr<MovieClip> clip) {
         SoundManager::playMusic(SoundManager::VX_TITLES_25sec_FINAL, false);
     }
     std::string name = (bonus ? "anim/bonus" : "anim/round") + std::to_string(PackManager::currentRoundNum + 1) + "_intro";
-    loadClip(name, true, [this](std::shared_ptr<MovieClip> c) { intro_clip_loaded(std::move(c)); });
+    clipLoad_.start(name, true, [this](std::shared_ptr<MovieClip> c) { intro_clip_loaded(std::move(c)); });
 }
 
 void ScreenGame::intro_clip_loaded(std::shared_ptr<MovieClip> clip) {
@@ -262,7 +261,7 @@ void ScreenGame::end_intro() {
     if (phase_ != Phase::Intro) return;
     if (auto s = tap_stage_.lock()) s->removeEventListener(events::MOUSE_DOWN, this, &ScreenGame::on_stage_tap);
     tap_stage_.reset();
-    abandonLoad();
+    clipLoad_.abandon();
     removeEventListener(events::ENTER_FRAME, this, &ScreenGame::watch_intro);
     watching_intro_ = false;
     if (host_clip_) Tween::killTweensOf(host_clip_);
@@ -282,7 +281,7 @@ void ScreenGame::load_puzzle() {
         int r = PackManager::currentRoundNum;
         if (r >= 0 && r < pack.getRoundAmount()) puzzleID = pack.getRound(r).getLevelVX(PackManager::currentLevelNum);
     }
-    loadClip("vexlos/" + pack_id_ + "/swf/" + puzzleID, play_anim_,
+    clipLoad_.start("vexlos/" + pack_id_ + "/swf/" + puzzleID, play_anim_,
              [this](std::shared_ptr<MovieClip> clip) { puzzle_loaded(std::move(clip)); });
 }
 
@@ -489,7 +488,7 @@ void ScreenGame::on_solved() {
     addChild(next_btn_);
 
     fade_grid();
-    loadClip("anim/MrZibboCorrect", play_anim_,
+    clipLoad_.start("anim/MrZibboCorrect", play_anim_,
              [this](std::shared_ptr<MovieClip> clip) { solve_host_loaded(std::move(clip)); });
     setChildIndex(home_btn_, numChildren() - 1);
 }
@@ -595,7 +594,7 @@ void ScreenGame::solve_host_loaded(std::shared_ptr<MovieClip> clip) {
     slide(clip, 0.75, {{"y", had - 0.65 * clip->height()}}, {.delay = 3, .onComplete = [clip, anim] {
                                                                   if (anim) clip->gotoAndPlay(2);
                                                               }});
-    loadClip("anim/message_correct", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
+    clipLoad_.start("anim/message_correct", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
 }
 
 void ScreenGame::on_time_up() {
@@ -673,7 +672,7 @@ void ScreenGame::on_time_up() {
         PackManager::updateSave();
     }
     fade_grid();
-    loadClip("anim/MrZibboWrong", play_anim_,
+    clipLoad_.start("anim/MrZibboWrong", play_anim_,
              [this](std::shared_ptr<MovieClip> clip) { wrong_host_loaded(std::move(clip)); });
 }
 
@@ -697,7 +696,7 @@ void ScreenGame::wrong_host_loaded(std::shared_ptr<MovieClip> clip) {
     slide(clip, 0.75, {{"y", had - 0.8 * clip->height()}}, {.delay = 1, .onComplete = [clip, anim] {
                                                                  if (anim) clip->gotoAndPlay(2);
                                                              }});
-    loadClip("anim/message_wrong", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
+    clipLoad_.start("anim/message_wrong", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
 }
 
 void ScreenGame::result_loaded(std::shared_ptr<MovieClip> clip) {
@@ -854,35 +853,6 @@ void ScreenGame::after(double seconds, std::function<void()> fn) {
     calls_.push_back(DelayedCall::call(seconds, std::move(fn), self<ScreenGame>()));
 }
 
-void ScreenGame::loadClip(const std::string& path, bool animated, std::function<void(std::shared_ptr<MovieClip>)> done) {
-    abandonLoad();
-    loader_ = make<SWFUpdate>();
-    loaded_ = std::move(done);
-    std::weak_ptr<ScreenGame> weak = self<ScreenGame>();
-    ListenerKey key{this, kLoadKey.tag};
-    loader_->addEventListener(LoaderEvents::FILE_READY, key, [weak](Event&) {
-        auto me = weak.lock();
-        if (!me || me->released_ || !me->loader_) return;
-        auto clip = me->loader_->response;
-        auto fn = std::move(me->loaded_);
-        me->abandonLoad();
-        if (clip && fn) fn(clip);
-    });
-    for (const char* failure : {LoaderEvents::FILE_LOAD_ERROR, LoaderEvents::FILE_SAVE_ERROR})
-        loader_->addEventListener(failure, key, [weak](Event&) {
-            if (auto me = weak.lock()) me->abandonLoad();
-        });
-    loader_->loadSWF(path, animated);
-}
-
-void ScreenGame::abandonLoad() {
-    if (!loader_) return;
-    auto loader = std::move(loader_);
-    loader->removeListenersOf(this);
-    loader->cleanUp();
-    loaded_ = nullptr;
-}
-
 void ScreenGame::removeClip(std::shared_ptr<MovieClip>& clip, std::shared_ptr<Sprite>& mask, bool unload) {
     if (clip) {
         clip->stop();
@@ -916,7 +886,7 @@ void ScreenGame::release() {
         SoundManager::playMusic(SoundManager::VX_AMBIENT, true);
     }
     // 4. A pending clip load.
-    abandonLoad();
+    clipLoad_.abandon();
     // 5. The clips.
     removeEventListener(events::ENTER_FRAME, this, &ScreenGame::watch_intro);
     removeEventListener(events::ENTER_FRAME, this, &ScreenGame::on_play_frame);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/screens/game/ClipLoad.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/DelayedCall.h"
@@ -27,7 +28,6 @@ class RoundInstance;
 class ScoreCountDown;
 class SettingsButton;
 class SoundInstance;
-class SWFUpdate;
 class TileControl;
 
 namespace platform {
@@ -115,7 +115,7 @@ public:
     const std::shared_ptr<Cover>& cover() const { return cover_; }
     const std::shared_ptr<ConfettiManager>& confetti() const { return confetti_; }
     const std::shared_ptr<SoundInstance>& sting() const { return time_music_; }
-    bool clipLoadPending() const { return loader_ != nullptr; }
+    bool clipLoadPending() const { return clipLoad_.pending(); }
     bool switchPending() const;
 
 protected:
@@ -169,8 +169,6 @@ private:
     double timerBottom() const;
 
     // Work that ends with the screen.
-    void loadClip(const std::string& path, bool animated, std::function<void(std::shared_ptr<platform::MovieClip>)> done);
-    void abandonLoad();
     platform::TweenHandle slide(const std::shared_ptr<platform::DisplayObject>& target, double seconds,
                                 std::vector<platform::TweenValue> values, platform::TweenOptions options = {});
     void after(double seconds, std::function<void()> fn);
@@ -214,8 +212,7 @@ private:
     std::shared_ptr<MessageDisplay> signin_box_;
     std::shared_ptr<SoundInstance> time_music_;
 
-    std::shared_ptr<SWFUpdate> loader_;
-    std::function<void(std::shared_ptr<platform::MovieClip>)> loaded_;
+    ClipLoad clipLoad_;
     std::weak_ptr<platform::DisplayObject> tap_stage_;
     bool watching_intro_ = false;
     bool waiting_frame_ = false;

@@ -164,24 +164,7 @@ void ScreenGameEnd::createScreen() {
     // Sent whether or not the player is signed in: the games service drops it when not.
     if (pack) GameManager::submit_score(pack->packID(), pack->packScore());
 
-    loader_ = make<SWFUpdate>();
-    std::weak_ptr<ScreenGameEnd> weak = self<ScreenGameEnd>();
-    loader_->addEventListener(LoaderEvents::FILE_READY, ListenerKey{this, 1}, [weak](Event&) {
-        auto me = weak.lock();
-        if (!me || me->released_ || !me->loader_) return;
-        auto clip = me->loader_->response;
-        me->loader_->removeListenersOf(me.get());
-        me->loader_.reset();
-        if (clip) me->host_loaded(clip);
-    });
-    for (const char* failure : {LoaderEvents::FILE_LOAD_ERROR, LoaderEvents::FILE_SAVE_ERROR})
-        loader_->addEventListener(failure, ListenerKey{this, 2}, [weak](Event&) {
-            auto me = weak.lock();
-            if (!me || !me->loader_) return;
-            me->loader_->removeListenersOf(me.get());
-            me->loader_.reset();
-        });
-    loader_->loadSWF("anim/MrZibboFinish", Save::play_anim());
+    clipLoad_.start("anim/MrZibboFinish", Save::play_anim(), [this](std::shared_ptr<MovieClip> c) { host_loaded(std::move(c)); });
 }
 
 void ScreenGameEnd::host_loaded(std::shared_ptr<MovieClip> clip) {
@@ -273,11 +256,7 @@ void ScreenGameEnd::release() {
     for (auto& t : tweens_) t->kill();
     tweens_.clear();
     shareEnd_.disconnect();
-    if (loader_) {
-        loader_->removeListenersOf(this);
-        loader_->cleanUp();
-        loader_.reset();
-    }
+    clipLoad_.abandon();
 }
 
 void ScreenGameEnd::onDispose() { release(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/screens/game/ClipLoad.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/Tween.h"
 #include "tesmo/strond/State.h"
@@ -13,7 +14,6 @@ class ButtonBase;
 class ConfettiManager;
 class CurrencyText;
 class SettingsButton;
-class SWFUpdate;
 
 namespace platform {
 class Event;
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<platform::Sprite> backdrop_;
     std::shared_ptr<platform::MovieClip> host_;
     std::shared_ptr<ConfettiManager> confetti_;
-    std::shared_ptr<SWFUpdate> loader_;
+    ClipLoad clipLoad_;
     std::vector<platform::TweenHandle> tweens_;
     platform::ScopedConnection shareEnd_;
 };

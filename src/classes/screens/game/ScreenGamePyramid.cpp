@@ -30,7 +30,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t kLoadTag = 0x5C12EE02;
 
 PackInstance* thePack() {
     const int n = PackManager::currentPackNum;
@@ -97,7 +96,7 @@ void ScreenGamePyramid::createScreen() {
     addChild(pyramid_);
 
     phase_ = Phase::Intro;
-    loadClip("anim/round5_intro", true, [this](std::shared_ptr<MovieClip> c) { intro_loaded(std::move(c)); });
+    clipLoad_.start("anim/round5_intro", true, [this](std::shared_ptr<MovieClip> c) { intro_loaded(std::move(c)); });
 }
 
 void ScreenGamePyramid::intro_loaded(std::shared_ptr<MovieClip> clip) {
@@ -191,7 +190,7 @@ void ScreenGamePyramid::img_load() {
     if (!puzzle) return;  // nothing to play: the round waits for the clock or Back
     answer_str = ScreenGame::wordList(puzzle->answer);
     word_str = ScreenGame::wordList(puzzle->words);
-    loadClip(path, play_anim_, [this](std::shared_ptr<MovieClip> c) { puzzle_loaded(std::move(c)); });
+    clipLoad_.start(path, play_anim_, [this](std::shared_ptr<MovieClip> c) { puzzle_loaded(std::move(c)); });
 }
 
 void ScreenGamePyramid::puzzle_loaded(std::shared_ptr<MovieClip> clip) {
@@ -414,36 +413,6 @@ TweenHandle ScreenGamePyramid::slide(const std::shared_ptr<DisplayObject>& targe
     return handle;
 }
 
-void ScreenGamePyramid::loadClip(const std::string& path, bool animated,
-                                 std::function<void(std::shared_ptr<MovieClip>)> done) {
-    abandonLoad();
-    loader_ = make<SWFUpdate>();
-    loaded_ = std::move(done);
-    std::weak_ptr<ScreenGamePyramid> weak = self<ScreenGamePyramid>();
-    ListenerKey key{this, kLoadTag};
-    loader_->addEventListener(LoaderEvents::FILE_READY, key, [weak](Event&) {
-        auto me = weak.lock();
-        if (!me || me->released_ || !me->loader_) return;
-        auto clip = me->loader_->response;
-        auto fn = std::move(me->loaded_);
-        me->abandonLoad();
-        if (clip && fn) fn(clip);
-    });
-    for (const char* failure : {LoaderEvents::FILE_LOAD_ERROR, LoaderEvents::FILE_SAVE_ERROR})
-        loader_->addEventListener(failure, key, [weak](Event&) {
-            if (auto me = weak.lock()) me->abandonLoad();
-        });
-    loader_->loadSWF(path, animated);
-}
-
-void ScreenGamePyramid::abandonLoad() {
-    if (!loader_) return;
-    auto loader = std::move(loader_);
-    loader->removeListenersOf(this);
-    loader->cleanUp();
-    loaded_ = nullptr;
-}
-
 void ScreenGamePyramid::release() {
     if (released_) return;
     released_ = true;
@@ -460,7 +429,7 @@ void ScreenGamePyramid::release() {
     if (timer_) timer_->stop_game();
     sting_end_.disconnect();
     time_music_.reset();
-    abandonLoad();
+    clipLoad_.abandon();
     if (intro_clip_) intro_clip_->stopAll();
     if (puzzle_clip_) puzzle_clip_->stopAll();
     if (pass_btn_) pass_btn_->removeListenersOf(this);

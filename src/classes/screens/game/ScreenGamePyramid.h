@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/screens/game/ClipLoad.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/Tween.h"
@@ -16,7 +17,6 @@ class GameTimer;
 class PassButton;
 class Pyramid;
 class SoundInstance;
-class SWFUpdate;
 
 namespace platform {
 class Event;
@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<platform::MovieClip>& introClip() const { return intro_clip_; }
     const std::shared_ptr<platform::MovieClip>& puzzleClip() const { return puzzle_clip_; }
     const std::shared_ptr<SoundInstance>& sting() const { return time_music_; }
-    bool clipLoadPending() const { return loader_ != nullptr; }
+    bool clipLoadPending() const { return clipLoad_.pending(); }
 
 protected:
     void createScreen() override;
@@ -96,8 +96,6 @@ private:
     double clockBottom() const;
     std::shared_ptr<platform::Sprite> pictureMask();
     void removeClip(std::shared_ptr<platform::MovieClip>& clip, std::shared_ptr<platform::Sprite>& mask);
-    void loadClip(const std::string& path, bool animated, std::function<void(std::shared_ptr<platform::MovieClip>)> done);
-    void abandonLoad();
     platform::TweenHandle slide(const std::shared_ptr<platform::DisplayObject>& target, double seconds,
                                 std::vector<platform::TweenValue> values, platform::TweenOptions options = {});
     std::function<void()> step(Step s);
@@ -125,8 +123,7 @@ private:
     std::shared_ptr<SoundInstance> time_music_;
     platform::TweenHandle cover_slide_;
 
-    std::shared_ptr<SWFUpdate> loader_;
-    std::function<void(std::shared_ptr<platform::MovieClip>)> loaded_;
+    ClipLoad clipLoad_;
     std::weak_ptr<platform::DisplayObject> tap_stage_;
     std::vector<platform::TweenHandle> tweens_;
     platform::DelayedCallHandle return_call_;
