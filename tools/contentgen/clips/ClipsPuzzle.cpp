@@ -20,7 +20,7 @@ constexpr double canvasW = 640, canvasH = 360;
 constexpr int loopFrames = 120;
 constexpr int slideFrames = 16, popFrames = 12, fadeFrames = 15, growFrames = 40;
 // A 1080-wide phone draws the 640-wide picture 1.6875 times as large: emoji are drawn from
-// pictures that big, up to the font's largest strike.
+// pictures that big.
 constexpr double widestPhoneScale = 1080.0 / canvasW;
 int sharpSide(double w) { return int(std::ceil(w * widestPhoneScale)); }
 constexpr int rainDrops = 6, rainPeriod = 60, rainFadeFrames = 10;

@@ -7,7 +7,11 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -15,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/core/Bitmap.h"
+#include "contentgen/lottie/Svg.h"
 #include "platform/image/ImageCodec.h"
 
 namespace contentgen::lottie {
@@ -23,14 +28,10 @@ namespace {
 
 constexpr const char* titleFile = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
 constexpr const char* symbolFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* emojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-// The emoji font's bitmaps are drawn for this size; larger would only blur.
-constexpr double emojiStrike = 109;
 
 const char* familyOf(Typeface face) { return face == Typeface::Title ? "Bebas Neue" : "DejaVu Sans"; }
 
-// Font maps over our own files, made on first use. The emoji font has a map of its own: with
-// a text font beside it, pango draws text-style emoji such as U+2744 in black.
+// A font map over our own files, made on first use.
 class FontKit {
 public:
     static FontKit& get() {
@@ -38,7 +39,6 @@ public:
         return kit;
     }
     PangoContext* text() const { return text_.context; }
-    PangoContext* emoji() const { return emoji_.context; }
 
 private:
     struct Map {
@@ -78,7 +78,6 @@ private:
 
     bool ready_ = emptyCurrent();
     Map text_{titleFile, symbolFile};
-    Map emoji_{emojiFile};
 };
 
 struct LayoutFree {
@@ -180,6 +179,105 @@ Outline outlineLayout(PangoLayout* layout, double dx) {
     return o;
 }
 
+// The emoji set: each icon's SVG body by its code points, read once.
+class EmojiSet {
+public:
+    static const EmojiSet& get() {
+        static const EmojiSet set(GAME_EMOJI_SVG_DIR);
+        return set;
+    }
+
+    std::string document(std::string_view emoji) const {
+        auto cps = codePoints(emoji);
+        std::string full, plain;
+        for (char32_t cp : cps) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%x", unsigned(cp));
+            full += (full.empty() ? "" : "-") + std::string(hex);
+            if (cp != 0xFE0F) plain += (plain.empty() ? "" : "-") + std::string(hex);
+        }
+        auto it = chars_.find(full);
+        if (it == chars_.end()) it = chars_.find(plain);
+        if (it == chars_.end()) throw std::runtime_error("the emoji set has no \"" + std::string(emoji) + "\"");
+        std::string name = it->second;
+        for (int hops = 0; !icons_.contains(name); ++hops) {
+            auto alias = aliases_.find(name);
+            if (alias == aliases_.end() || hops > 8)
+                throw std::runtime_error("the emoji set names no icon \"" + name + "\" for \"" + std::string(emoji) + "\"");
+            name = alias->second;
+        }
+        const Icon& icon = icons_.at(name);
+        char box[128];
+        std::snprintf(box, sizeof box, "%.17g %.17g %.17g %.17g", icon.left, icon.top, icon.width, icon.height);
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"" +
+               std::string(box) + "\">" + icon.body + "</svg>";
+    }
+
+private:
+    struct Icon {
+        std::string body;
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+    std::map<std::string, std::string> chars_, aliases_;
+    std::map<std::string, Icon> icons_;
+
+    static nlohmann::json read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("the emoji set is missing: " + path.string() + " (run scripts/install-deps.sh)");
+        auto json = nlohmann::json::parse(in, nullptr, false);
+        if (!json.is_object()) throw std::runtime_error("the emoji set's " + path.string() + " is not a JSON object");
+        return json;
+    }
+
+    static double number(const nlohmann::json& j, const char* key, double fallback) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        if (!it->is_number()) throw std::runtime_error(std::string("the emoji set's \"") + key + "\" is not a number");
+        return it->get<double>();
+    }
+
+    explicit EmojiSet(const std::filesystem::path& dir) {
+        auto chars = read(dir / "chars.json");
+        for (auto& [key, value] : chars.items())
+            if (value.is_string()) chars_.emplace(key, value.get<std::string>());
+        auto icons = read(dir / "icons.json");
+        double width = number(icons, "width", 16), height = number(icons, "height", width);
+        if (auto it = icons.find("icons"); it != icons.end() && it->is_object())
+            for (auto& [key, value] : it->items()) {
+                if (!value.is_object() || !value.contains("body") || !value["body"].is_string()) continue;
+                Icon icon{value["body"].get<std::string>(), number(value, "left", 0), number(value, "top", 0),
+                          number(value, "width", width), number(value, "height", height)};
+                icons_.emplace(key, std::move(icon));
+            }
+        if (auto it = icons.find("aliases"); it != icons.end() && it->is_object())
+            for (auto& [key, value] : it->items()) {
+                if (!value.is_object() || !value.contains("parent") || !value["parent"].is_string()) continue;
+                // A flipped or turned alias would be drawn wrong as its parent: leave it out.
+                if (value.size() != 1) continue;
+                aliases_.emplace(key, value["parent"].get<std::string>());
+            }
+    }
+
+    static std::vector<char32_t> codePoints(std::string_view s) {
+        std::vector<char32_t> out;
+        for (std::size_t i = 0; i < s.size();) {
+            auto lead = static_cast<unsigned char>(s[i]);
+            int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+            char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+            if ((lead >= 0x80 && lead < 0xC0) || lead >= 0xF8 || i + extra >= s.size())
+                throw std::runtime_error("the emoji \"" + std::string(s) + "\" is not UTF-8");
+            for (int k = 1; k <= extra; ++k) {
+                auto c = static_cast<unsigned char>(s[i + k]);
+                if ((c & 0xC0) != 0x80) throw std::runtime_error("the emoji \"" + std::string(s) + "\" is not UTF-8");
+                cp = (cp << 6) | (c & 0x3F);
+            }
+            out.push_back(cp);
+            i += extra + 1;
+        }
+        return out;
+    }
+};
+
 // The ink of a rendered picture: the smallest box holding every pixel that is not clear.
 struct Box {
     int x0, y0, x1, y1;
@@ -203,28 +301,31 @@ Box inkBox(cairo_surface_t* s) {
     return b;
 }
 
-// The emoji at a font size, cropped to its ink.
-std::shared_ptr<platform::BitmapData> drawEmoji(std::string_view emoji, double size) {
-    auto layout = makeLayout(FontKit::get().emoji(), emoji, "Noto Color Emoji", size);
-    if (pango_layout_get_unknown_glyphs_count(layout.get()) > 0)
-        throw std::runtime_error("the emoji font has no \"" + std::string(emoji) + "\"");
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
-    int margin = 4;
-    int w = std::max(1, logical.width) + 2 * margin, h = std::max(1, logical.height) + 2 * margin;
-    Canvas canvas(w, h);
-    cairo_move_to(canvas.cr, margin, margin);
-    pango_cairo_show_layout(canvas.cr, layout.get());
+// The artwork within its view box (as a browser clips it), scaled by k and moved by (dx, dy).
+void drawArtwork(cairo_t* cr, const Svg& svg, double k, double dx, double dy) {
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, k, k);
+    cairo_rectangle(cr, 0, 0, svg.width(), svg.height());
+    cairo_clip(cr);
+    svg.draw(cr);
+}
+
+// Where the emoji's ink lies, in its view box's units: found on a large drawing, once per emoji.
+struct Ink {
+    double x, y, w, h;
+};
+Ink inkOf(const std::string& emoji, const Svg& svg) {
+    static std::map<std::string, Ink> cache;
+    if (auto it = cache.find(emoji); it != cache.end()) return it->second;
+    constexpr double measure = 512;
+    double k = measure / std::max(svg.width(), svg.height());
+    Canvas canvas(int(std::ceil(svg.width() * k)), int(std::ceil(svg.height() * k)));
+    drawArtwork(canvas.cr, svg, k, 0, 0);
     Box b = inkBox(canvas.surface);
-    if (b.x1 < 0) throw std::runtime_error("the emoji font draws nothing for \"" + std::string(emoji) + "\"");
-    int cw = b.x1 - b.x0 + 1, ch = b.y1 - b.y0 + 1;
-    auto bitmap = std::make_shared<platform::BitmapData>(cw, ch, true, 0);
-    cairo_t* cr = cairo_create(bitmap->surface());
-    cairo_set_source_surface(cr, canvas.surface, -b.x0, -b.y0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    bitmap->markDirty();
-    return bitmap;
+    if (b.x1 < 0) throw std::runtime_error("the emoji set draws nothing for \"" + emoji + "\"");
+    Ink ink{b.x0 / k, b.y0 / k, (b.x1 + 1 - b.x0) / k, (b.y1 + 1 - b.y0) / k};
+    cache.emplace(emoji, ink);
+    return ink;
 }
 
 }  // namespace
@@ -263,19 +364,37 @@ Outline centred(Outline o) {
     return o;
 }
 
+std::string emojiSvg(std::string_view emoji) { return EmojiSet::get().document(emoji); }
+
 Picture emojiPicture(std::string_view emoji, int side) {
     static std::map<std::pair<std::string, int>, Picture> cache;
     auto key = std::make_pair(std::string(emoji), side);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (side < 1) throw std::runtime_error("emoji \"" + key.first + "\" asked for at no size");
 
-    // First at the font's own size to learn the ink's shape, then at the size that fits.
-    auto native = drawEmoji(emoji, emojiStrike);
-    double longest = std::max(native->width(), native->height());
-    double scale = std::min(1.0, side / longest);
-    auto bitmap = scale < 1 ? drawEmoji(emoji, emojiStrike * scale) : native;
-    Picture p{platform::encodePng(*bitmap), bitmap->width(), bitmap->height()};
-    cache.emplace(key, p);
-    return p;
+    try {
+        Svg svg(emojiSvg(emoji));
+        Ink ink = inkOf(key.first, svg);
+        // The ink's longer side is exactly the side asked for: the picture is never drawn larger
+        // than its pixels.
+        double k = side / std::max(ink.w, ink.h);
+        int w = std::clamp(int(std::lround(ink.w * k)), 1, side), h = std::clamp(int(std::lround(ink.h * k)), 1, side);
+        auto bitmap = std::make_shared<platform::BitmapData>(w, h, true, 0);
+        cairo_t* cr = cairo_create(bitmap->surface());
+        try {
+            drawArtwork(cr, svg, k, -ink.x * k, -ink.y * k);
+        } catch (...) {
+            cairo_destroy(cr);
+            throw;
+        }
+        cairo_destroy(cr);
+        bitmap->markDirty();
+        Picture p{platform::encodePng(*bitmap), bitmap->width(), bitmap->height()};
+        cache.emplace(key, p);
+        return p;
+    } catch (const SvgError& e) {
+        throw std::runtime_error("emoji \"" + key.first + "\": " + e.what());
+    }
 }
 
 }  // namespace contentgen::lottie

@@ -1,7 +1,8 @@
 #pragma once
 // Lettering and emoji for clip artwork. Lettering becomes bezier outlines (sharp at any size,
-// a few kilobytes); emoji become PNG pictures for image layers. Both come from a private
-// fontconfig that holds only the font files named here, never the machine's own fonts.
+// a few kilobytes) from a private fontconfig that holds only the font files named here, never
+// the machine's own fonts. Emoji become PNG pictures for image layers, drawn from the Noto emoji
+// set's SVG artwork at the size they are shown.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,12 @@ std::vector<Outline> outlineLetters(std::string_view text, Typeface face, double
 // The outlines moved so their ink box is centred on the origin.
 Outline centred(Outline o);
 
-// One emoji drawn with the colour emoji font, fitted into side x side pixels (never larger than
-// the font's own bitmaps), trimmed to its ink. Same emoji and side: same bytes. Throws
-// std::runtime_error when the font is missing or draws nothing for the text.
+// The emoji's artwork as a whole SVG document, found by its code points with or without
+// variation selectors. Throws std::runtime_error naming the emoji when the set lacks it.
+std::string emojiSvg(std::string_view emoji);
+// One emoji drawn from its artwork, trimmed to its ink, the ink's longer side exactly side
+// pixels. Same emoji and side: same bytes. Throws std::runtime_error naming the emoji when the
+// set lacks it or its artwork cannot be read.
 Picture emojiPicture(std::string_view emoji, int side);
 
 }  // namespace contentgen::lottie
