@@ -609,3 +609,69 @@ TEST_F(ContentCheck, PackCardsAndBannersAreSharpOnA1080WidePhone) {
         EXPECT_GE(banner->width(), 1080);
     }
 }
+
+namespace {
+
+// The largest a Lottie scale property makes a layer, in percent: its keyframes and how far an
+// ease's bezier carries each step past them.
+double peakScale(const nlohmann::json& s) {
+    const auto& k = s.at("k");
+    double best = 0;
+    if (s.value("a", 0) == 0) {
+        for (auto& v : k) best = std::max(best, std::fabs(v.get<double>()));
+        return best;
+    }
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        auto& key = k[i];
+        for (auto& v : key.at("s")) best = std::max(best, std::fabs(v.get<double>()));
+        if (i + 1 == k.size() || key.value("h", 0) == 1 || !key.contains("o")) continue;
+        double oy = key["o"]["y"][0].get<double>(), iy = key["i"]["y"][0].get<double>();
+        for (int n = 0; n <= 1000; ++n) {  // progress along the bezier 0, oy, iy, 1
+            double t = n / 1000.0;
+            double p = 3 * (1 - t) * (1 - t) * t * oy + 3 * (1 - t) * t * t * iy + t * t * t;
+            for (std::size_t c = 0; c < key["s"].size(); ++c) {
+                double from = key["s"][c].get<double>(), to = k[i + 1]["s"][c].get<double>();
+                best = std::max(best, std::fabs(from + (to - from) * p));
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// Puzzle pictures fill the screen's width: on a 1080-wide phone no emoji in one may be drawn
+// larger than its picture, at the largest its entrance or motion makes it. The artwork's notice
+// ships with them.
+TEST_F(ContentCheck, PuzzleEmojiAreSharpOnA1080WidePhone) {
+    std::ifstream notice(kApp / "LICENSE-NotoEmoji.txt");
+    std::string text{std::istreambuf_iterator<char>(notice), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Noto Emoji"), std::string::npos);
+    EXPECT_NE(text.find("Apache License"), std::string::npos);
+    int emoji = 0;
+    for (auto& path : everyClipPath()) {
+        if (!path.starts_with("vexlos/")) continue;
+        SCOPED_TRACE(path);
+        auto clip = nlohmann::json::parse(std::ifstream(kApp / (path + ".clip")), nullptr, false);
+        ASSERT_TRUE(clip.is_object());
+        const auto& art = clip["lottie"];
+        double toScreen = 1080.0 / art["w"].get<double>();
+        std::map<std::string, double> longest;
+        for (auto& a : art["assets"]) longest[a["id"]] = std::max(a["w"].get<double>(), a["h"].get<double>());
+        std::map<int, const nlohmann::json*> byIndex;
+        for (auto& layer : art["layers"]) byIndex[layer["ind"].get<int>()] = &layer;
+        for (auto& layer : art["layers"]) {
+            if (layer["ty"] != 2) continue;
+            ++emoji;
+            double side = longest.at(layer["refId"]);
+            double drawn = side * peakScale(layer["ks"]["s"]) / 100 * toScreen;
+            for (const nlohmann::json* up = &layer; up->contains("parent");) {
+                up = byIndex.at((*up)["parent"].get<int>());
+                drawn *= std::max(1.0, peakScale((*up)["ks"]["s"]) / 100);
+            }
+            // Scales are written to a thousandth of a percent.
+            EXPECT_LE(drawn, side + 0.5) << layer["nm"].get<std::string>() << " drawn " << drawn << " from " << side;
+        }
+    }
+    EXPECT_GT(emoji, 8 * 51);
+}

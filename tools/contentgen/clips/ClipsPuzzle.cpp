@@ -361,6 +361,8 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
         fail("unknown motion \"" + m + "\"");
     }
 
+    // Pulses, squashes and the pop's overshoot draw the element larger than its size for a moment.
+    double grown = std::max(1.0, enter.scale.peak() / 100) * std::max(1.0, motion.scale.peak() / 100);
     int entering = art.null("enter", std::move(enter));
     int moving = art.null("motion", std::move(motion), entering);
 
@@ -371,7 +373,7 @@ void addElement(Composition& art, const Element& e, Vec size, int end, int drop)
     layer.parent = moving;
     layer.in = drop > 0 ? settledAt - rainFadeFrames : start;
     if (e.kind == Element::Kind::Emoji) {
-        Picture pic = emojiPicture(e.what, sharpSide(e.w));
+        Picture pic = emojiPicture(e.what, sharpSide(e.w * grown));
         double k = e.w / std::max(pic.width, pic.height) * 100;
         layer.kind = Layer::Kind::Image;
         layer.asset = art.image(pic);

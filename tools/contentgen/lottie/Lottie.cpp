@@ -1,6 +1,8 @@
 #include "contentgen/lottie/Lottie.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace contentgen::lottie {
@@ -92,6 +94,45 @@ bool Prop::animated() const {
     for (auto& k : keys_)
         if (k.v != keys_.front().v) return true;
     return false;
+}
+
+// The furthest an ease's progress goes (0 to 1 without overshoot): the extremes of the cubic
+// bezier 0, oy, iy, 1 over its parameter.
+std::pair<double, double> progressRange(Ease e) {
+    if (e == Ease::Hold) return {0, 0};
+    Handles h = handles(e);
+    double d0 = h.oy, d1 = h.iy - h.oy, d2 = 1 - h.iy;
+    double a = d0 - 2 * d1 + d2, b = 2 * (d1 - d0), c = d0;
+    auto at = [&](double t) { return 3 * (1 - t) * (1 - t) * t * h.oy + 3 * (1 - t) * t * t * h.iy + t * t * t; };
+    double lo = 0, hi = 1;
+    auto consider = [&](double t) {
+        if (t > 0 && t < 1) {
+            lo = std::min(lo, at(t));
+            hi = std::max(hi, at(t));
+        }
+    };
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12) consider(-c / b);
+    } else if (double disc = b * b - 4 * a * c; disc >= 0) {
+        consider((-b + std::sqrt(disc)) / (2 * a));
+        consider((-b - std::sqrt(disc)) / (2 * a));
+    }
+    return {lo, hi};
+}
+
+double Prop::peak() const {
+    double best = -std::numeric_limits<double>::infinity();
+    for (double v : still_) best = std::max(best, v);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        for (double v : keys_[i].v) best = std::max(best, v);
+        if (i + 1 == keys_.size()) continue;
+        auto [lo, hi] = progressRange(keys_[i].ease);
+        for (std::size_t c = 0; c < keys_[i].v.size() && c < keys_[i + 1].v.size(); ++c) {
+            double from = keys_[i].v[c], to = keys_[i + 1].v[c];
+            best = std::max({best, from + (to - from) * lo, from + (to - from) * hi});
+        }
+    }
+    return best;
 }
 
 Json Prop::json() const {

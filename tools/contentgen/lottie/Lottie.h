@@ -59,6 +59,8 @@ public:
     Prop& key(double frame, std::vector<double> v, Ease ease = Ease::InOut);
     Prop& key(double frame, double v, Ease ease = Ease::InOut) { return key(frame, std::vector<double>{v}, ease); }
     bool animated() const;
+    // The largest value any component reaches, an ease's overshoot included.
+    double peak() const;
     Json json() const;
 
 private:
