@@ -219,11 +219,21 @@ std::string laughs() {
     return s + "</defs><use href='#l10'/>";
 }
 
+// One long outline drawn a few thousand times over.
+std::string longPathUsedOverAndOver() {
+    std::string d = "M0 0";
+    while (d.size() < 20000) d += " L1 1 L0 1";
+    std::string s = "<defs><path id='p' d='" + d + "'/></defs>";
+    for (int i = 0; i < 2000; ++i) s += "<use href='#p'/>";
+    return s;
+}
+
 const std::vector<Refusal> refusals = {
     {"UseCycle", "<defs><g id='a'><use href='#b'/></g><g id='b'><use href='#a'/></g></defs><use href='#a'/>", "itself"},
     {"UseOfItself", "<use id='u' href='#u'/>", "itself"},
     {"TooDeep", nested(80), "too deeply"},
     {"Blowup", laughs(), "too often"},
+    {"LongPathUsedOverAndOver", longPathUsedOverAndOver(), "too often"},
     {"GradientCycle",
      "<linearGradient id='a' href='#b'/><linearGradient id='b' href='#a'/><rect width='4' height='4' fill='url(#a)'/>",
      "cycle"},
@@ -282,6 +292,7 @@ TEST(SvgDocument, ARefusedDrawingLeavesTheContextAsItWas) {
     EXPECT_EQ(m.x0, 1);
     EXPECT_EQ(m.xx, 1);
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    EXPECT_FALSE(cairo_has_current_point(cr));
     // No group is left open: the target is still the bitmap.
     EXPECT_EQ(cairo_get_group_target(cr), bitmap->surface());
     cairo_destroy(cr);

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace contentgen::lottie {
@@ -20,9 +22,9 @@ namespace {
 // Nesting of elements, uses and symbols together; the emoji set nests a few levels at most.
 constexpr int maxDepth = 48;
 constexpr int maxHrefChain = 16;
-// Each element of the input may be drawn this many times (through uses) before the drawing
+// The drawing may work over each byte of the input this many times (through uses) before it
 // counts as a blow-up: work stays linear in the input.
-constexpr std::size_t visitsPerElement = 16;
+constexpr std::size_t workPerByte = 16;
 
 [[noreturn]] void fail(const std::string& what) { throw SvgError(what); }
 
@@ -492,12 +494,28 @@ struct Svg::Doc {
     pugi::xml_node root;
     double minX = 0, minY = 0, width = 0, height = 0;
     std::map<std::string, pugi::xml_node, std::less<>> ids;
-    std::size_t elements = 0;
+    std::size_t elements = 0, bytes = 0;
+
+    struct PatternFree {
+        void operator()(cairo_pattern_t* p) const {
+            if (p) cairo_pattern_destroy(p);
+        }
+    };
+    using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternFree>;
+
+    // A gradient read once per drawing: its pattern without the shape's box, and how to place it.
+    struct Gradient {
+        PatternPtr pattern;  // null: draws nothing
+        bool placed = false;  // a real gradient, placed by the matrix below (else a plain colour)
+        bool userSpace = false;
+        cairo_matrix_t transform = identity();
+    };
 
     struct Run {
         cairo_t* cr;
-        std::size_t visitsLeft;
+        std::size_t workLeft;
         std::vector<pugi::xml_node> active;  // the uses being drawn, to refuse a cycle
+        std::map<std::tuple<const void*, double, double, double, double, double>, Gradient> gradients;
     };
 
     pugi::xml_node byId(const std::string& id) const {
@@ -648,9 +666,15 @@ struct Svg::Doc {
         }
     }
 
-    void spend(Run& run) const {
-        if (run.visitsLeft == 0) fail("the drawing repeats its elements too often");
-        --run.visitsLeft;
+    // Each element drawn costs one, and a shape the length of its outline's text besides.
+    void spend(Run& run, std::size_t cost) const {
+        if (run.workLeft < cost) fail("the drawing repeats its elements too often");
+        run.workLeft -= cost;
+    }
+    void spend(Run& run, pugi::xml_node n) const {
+        std::size_t cost = 1;
+        if (isShape(n.name())) cost += std::strlen(n.attribute("d").value()) + std::strlen(n.attribute("points").value());
+        spend(run, cost);
     }
 
     void enter(Run& run, pugi::xml_node use, int depth) const {
@@ -694,7 +718,7 @@ struct Svg::Doc {
     // The outlines of an element and all it holds, appended to the path in the current user space.
     void geometry(Run& run, pugi::xml_node n, int depth, bool ownTransform = true) const {
         if (depth > maxDepth) fail("elements nest too deeply");
-        spend(run);
+        spend(run, n);
         std::string_view name = n.name();
         bool shape = isShape(name);
         if (!shape && name != "g" && name != "use" && name != "svg" && name != "symbol") return;
@@ -755,29 +779,12 @@ struct Svg::Doc {
         return chain;
     }
 
-    // A cairo source for the paint, or null when the paint draws nothing. The box is the shape's.
-    cairo_pattern_t* source(const Paint& p, const Style& st, double opacity, const Box& box) const {
-        auto solid = [&](Rgba c) { return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity); };
-        switch (p.kind) {
-        case Paint::Kind::None:
-            return nullptr;
-        case Paint::Kind::Solid:
-            return solid(p.rgba);
-        case Paint::Kind::Current:
-            return solid(st.colour);
-        case Paint::Kind::Ref:
-            break;
-        }
-        auto it = ids.find(p.ref);
-        if (it == ids.end()) {
-            if (p.hasFallback) return solid(p.fallbackRgba);
-            fail("no element with id \"" + p.ref + "\"");
-        }
-        pugi::xml_node g = it->second;
-        std::string_view kind = g.name();
-        if (kind != "linearGradient" && kind != "radialGradient") fail("paint \"" + p.ref + "\" is not a gradient");
-        auto chain = gradientChain(g);
 
+    Gradient readGradient(pugi::xml_node g, const Style& st, double opacity) const {
+        Gradient out;
+        auto solid = [&](Rgba c) { return PatternPtr(cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity)); };
+        std::string_view kind = g.name();
+        auto chain = gradientChain(g);
         struct Stop {
             double offset;
             Rgba c;
@@ -785,14 +792,13 @@ struct Svg::Doc {
         std::vector<Stop> stops;
         for (auto link : chain) {
             for (auto s : link.children("stop")) {
-                Style ss;
-                Rgba c{0, 0, 0, 1};
+                Rgba colourHere = st.colour, c{0, 0, 0, 1};
                 double stopOpacity = 1;
                 auto read = [&](std::string_view name, std::string_view value) {
                     value = trim(value);
-                    if (name == "stop-color") c = value == "currentColor" ? ss.colour : colour(value);
+                    if (name == "stop-color") c = value == "currentColor" ? colourHere : colour(value);
                     else if (name == "stop-opacity") stopOpacity = fraction(value);
-                    else if (name == "color" && value != "currentColor") ss.colour = colour(value);
+                    else if (name == "color" && value != "currentColor") colourHere = colour(value);
                 };
                 if (auto a = s.attribute("color")) read("color", a.value());
                 if (auto a = s.attribute("stop-color")) read("stop-color", a.value());
@@ -814,27 +820,31 @@ struct Svg::Doc {
             }
             if (!stops.empty()) break;
         }
-        if (stops.empty()) return nullptr;
-        if (stops.size() == 1) return solid(stops[0].c);
+        if (stops.empty()) return out;
+        if (stops.size() == 1) {
+            out.pattern = solid(stops[0].c);
+            return out;
+        }
 
         auto units = gradientAttr(chain, "gradientUnits");
-        bool userSpace = units && std::string_view(units.value()) == "userSpaceOnUse";
-        if (units && !userSpace && std::string_view(units.value()) != "objectBoundingBox")
+        out.userSpace = units && std::string_view(units.value()) == "userSpaceOnUse";
+        if (units && !out.userSpace && std::string_view(units.value()) != "objectBoundingBox")
             fail("unknown gradientUnits \"" + std::string(units.value()) + "\"");
-        if (!userSpace && (box.w <= 0 || box.h <= 0)) return nullptr;
-        double rw = userSpace ? width : 1, rh = userSpace ? height : 1;
-        double rd = userSpace ? std::hypot(width, height) / std::sqrt(2) : 1;
+        double rw = out.userSpace ? width : 1, rh = out.userSpace ? height : 1;
+        double rd = out.userSpace ? std::hypot(width, height) / std::sqrt(2) : 1;
         auto get = [&](const char* name, double fallback, double percentOf) {
             auto a = gradientAttr(chain, name);
             return a ? length(a.value(), percentOf) : fallback;
         };
-
-        cairo_pattern_t* pattern;
         if (kind == "linearGradient") {
-            pattern = cairo_pattern_create_linear(get("x1", 0, rw), get("y1", 0, rh), get("x2", rw, rw), get("y2", 0, rh));
+            out.pattern.reset(
+                cairo_pattern_create_linear(get("x1", 0, rw), get("y1", 0, rh), get("x2", rw, rw), get("y2", 0, rh)));
         } else {
             double cx = get("cx", rw / 2, rw), cy = get("cy", rh / 2, rh), r = get("r", rd / 2, rd);
-            if (r <= 0) return solid(stops.back().c);
+            if (r <= 0) {
+                out.pattern = solid(stops.back().c);
+                return out;
+            }
             double fx = get("fx", cx, rw), fy = get("fy", cy, rh);
             // A focus outside the circle is moved onto its edge.
             double dx = fx - cx, dy = fy - cy, dist = std::hypot(dx, dy);
@@ -842,37 +852,68 @@ struct Svg::Doc {
                 fx = cx + dx * r * 0.999 / dist;
                 fy = cy + dy * r * 0.999 / dist;
             }
-            pattern = cairo_pattern_create_radial(fx, fy, 0, cx, cy, r);
+            out.pattern.reset(cairo_pattern_create_radial(fx, fy, 0, cx, cy, r));
         }
-        for (auto& s : stops) cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.c.r, s.c.g, s.c.b, s.c.a * opacity);
+        for (auto& s : stops)
+            cairo_pattern_add_color_stop_rgba(out.pattern.get(), s.offset, s.c.r, s.c.g, s.c.b, s.c.a * opacity);
         auto spread = gradientAttr(chain, "spreadMethod");
         std::string_view sm = spread ? std::string_view(spread.value()) : "pad";
-        cairo_pattern_set_extend(pattern, sm == "reflect" ? CAIRO_EXTEND_REFLECT
-                                          : sm == "repeat" ? CAIRO_EXTEND_REPEAT
-                                                           : CAIRO_EXTEND_PAD);
-        cairo_matrix_t toUser = identity();
-        if (auto t = gradientAttr(chain, "gradientTransform")) toUser = transformList(t.value());
-        if (!userSpace) {
+        cairo_pattern_set_extend(out.pattern.get(), sm == "reflect" ? CAIRO_EXTEND_REFLECT
+                                                    : sm == "repeat" ? CAIRO_EXTEND_REPEAT
+                                                                     : CAIRO_EXTEND_PAD);
+        if (auto t = gradientAttr(chain, "gradientTransform")) out.transform = transformList(t.value());
+        out.placed = true;
+        return out;
+    }
+
+    // A cairo source for the paint (a new reference), or null when the paint draws nothing. The
+    // box is the shape's.
+    cairo_pattern_t* source(Run& run, const Paint& p, const Style& st, double opacity, const Box& box) const {
+        auto solid = [&](Rgba c) { return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity); };
+        switch (p.kind) {
+        case Paint::Kind::None:
+            return nullptr;
+        case Paint::Kind::Solid:
+            return solid(p.rgba);
+        case Paint::Kind::Current:
+            return solid(st.colour);
+        case Paint::Kind::Ref:
+            break;
+        }
+        auto it = ids.find(p.ref);
+        if (it == ids.end()) {
+            if (p.hasFallback) return solid(p.fallbackRgba);
+            fail("no element with id \"" + p.ref + "\"");
+        }
+        pugi::xml_node g = it->second;
+        std::string_view kind = g.name();
+        if (kind != "linearGradient" && kind != "radialGradient") fail("paint \"" + p.ref + "\" is not a gradient");
+        // Stops that use currentColor differ by the shape's colour: the colour is part of the key.
+        auto key = std::make_tuple(g.internal_object(), opacity, st.colour.r, st.colour.g, st.colour.b, st.colour.a);
+        auto cached = run.gradients.find(key);
+        if (cached == run.gradients.end()) {
+            spend(run, 1 + std::size_t(std::distance(g.children().begin(), g.children().end())));
+            cached = run.gradients.emplace(key, readGradient(g, st, opacity)).first;
+        }
+        const Gradient& gradient = cached->second;
+        if (!gradient.pattern) return nullptr;
+        if (!gradient.placed) return cairo_pattern_reference(gradient.pattern.get());
+        if (!gradient.userSpace && (box.w <= 0 || box.h <= 0)) return nullptr;
+        cairo_matrix_t toUser = gradient.transform;
+        if (!gradient.userSpace) {
             cairo_matrix_t bbox;
             cairo_matrix_init(&bbox, box.w, 0, 0, box.h, box.x, box.y);
             cairo_matrix_t out;
             cairo_matrix_multiply(&out, &toUser, &bbox);
             toUser = out;
         }
-        if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) {
-            cairo_pattern_destroy(pattern);
-            return nullptr;
-        }
-        cairo_pattern_set_matrix(pattern, &toUser);
-        return pattern;
+        if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return nullptr;
+        // The pattern is shared within the drawing: it is placed afresh for each shape, which
+        // cairo draws at once.
+        cairo_pattern_set_matrix(gradient.pattern.get(), &toUser);
+        return cairo_pattern_reference(gradient.pattern.get());
     }
 
-    struct PatternFree {
-        void operator()(cairo_pattern_t* p) const {
-            if (p) cairo_pattern_destroy(p);
-        }
-    };
-    using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternFree>;
 
     // A pushed group that is popped however the drawing ends.
     struct Group {
@@ -909,13 +950,13 @@ struct Svg::Doc {
         double x1, y1, x2, y2;
         cairo_path_extents(cr, &x1, &y1, &x2, &y2);
         Box box{x1, y1, x2 - x1, y2 - y1};
-        if (PatternPtr fill{source(st.fill, st, st.fillOpacity, box)}) {
+        if (PatternPtr fill{source(run, st.fill, st, st.fillOpacity, box)}) {
             cairo_set_source(cr, fill.get());
             cairo_set_fill_rule(cr, st.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             cairo_fill_preserve(cr);
         }
         if (st.strokeWidth > 0) {
-            if (PatternPtr stroke{source(st.stroke, st, st.strokeOpacity, box)}) {
+            if (PatternPtr stroke{source(run, st.stroke, st, st.strokeOpacity, box)}) {
                 cairo_set_source(cr, stroke.get());
                 cairo_set_line_width(cr, st.strokeWidth);
                 cairo_set_line_cap(cr, st.cap);
@@ -942,7 +983,7 @@ struct Svg::Doc {
         styled(clip, clipStyle, &unused);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
         for (auto child : clip.children()) {
-            spend(run);
+            spend(run, child);
             std::string_view name = child.name();
             if (!isShape(name) && name != "use") continue;
             Style st = clipStyle;
@@ -994,7 +1035,7 @@ struct Svg::Doc {
 
     void draw(Run& run, pugi::xml_node n, const Style& parent, int depth) const {
         if (depth > maxDepth) fail("elements nest too deeply");
-        spend(run);
+        spend(run, n);
         std::string_view name = n.name();
         bool shapeNode = isShape(name);
         if (!shapeNode && name != "g" && name != "svg" && name != "use") return;
@@ -1051,6 +1092,7 @@ struct Svg::Doc {
 
 Svg::Svg(std::string_view document) : doc_(std::make_unique<Doc>()) {
     if (document.size() > maxBytes) fail("the picture is larger than " + std::to_string(maxBytes) + " bytes");
+    doc_->bytes = document.size();
     auto result = doc_->xml.load_buffer(document.data(), document.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) fail(std::string("the picture is not XML: ") + result.description());
     doc_->root = doc_->xml.document_element();
@@ -1099,11 +1141,14 @@ double Svg::width() const { return doc_->width; }
 double Svg::height() const { return doc_->height; }
 
 void Svg::draw(cairo_t* cr) const {
-    Doc::Run run{cr, visitsPerElement * doc_->elements + 64, {}};
-    {
+    Doc::Run run{cr, workPerByte * (doc_->bytes + doc_->elements) + 1024, {}, {}};
+    try {
         Doc::Saved saved(cr);
         cairo_translate(cr, -doc_->minX, -doc_->minY);
         doc_->draw(run, doc_->root, Style{}, 0);
+    } catch (...) {
+        cairo_new_path(cr);
+        throw;
     }
     cairo_new_path(cr);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
