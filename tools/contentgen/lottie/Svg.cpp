@@ -7,9 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <numbers>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
