@@ -1,8 +1,10 @@
 #include "classes/Embed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "classes/FontFutura.h"
 #include "classes/ImpactFont.h"
@@ -21,9 +23,22 @@ namespace {
 
 using platform::Files;
 
+// A stand-alone picture drawn at more than one pixel size. Every source is shown at the
+// picture's size (w x h), so a source with more pixels only makes it sharper.
+struct PictureSource {
+    std::string file;
+    int w = 0, h = 0;
+};
+struct PictureEntry {
+    int w = 0, h = 0;
+    std::vector<PictureSource> sources;  // from the fewest pixels to the most
+};
+using PictureIndex = std::map<std::string, PictureEntry, std::less<>>;
+
 struct Assets {
     std::map<std::string, platform::Rectangle, std::less<>> frames;
     std::shared_ptr<platform::BitmapData> sheet;
+    PictureIndex pictures;
     std::string factor;
     double scale = 1;
 };
@@ -62,6 +77,95 @@ std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::str
     return frames;
 }
 
+// Far more than the game ships; an index past these is not ours.
+constexpr std::size_t kMaxIndexedPictures = 64;
+constexpr std::size_t kMaxSources = 4;
+constexpr int kMaxPictureSide = 4096;
+
+bool plainName(std::string_view s) {
+    return !s.empty() && s.size() <= 64 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+int side(const nlohmann::json& object, const char* key, const std::string& where) {
+    const nlohmann::json* v = platform::jsonMember(object, key);
+    if (!v || !v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > kMaxPictureSide)
+        throw std::runtime_error(where + ": " + key + " is not a whole number from 1 to " +
+                                 std::to_string(kMaxPictureSide));
+    return int(v->get<long long>());
+}
+
+// Sources are named after their picture and density, "<name>_<factor>.png" or
+// "<name>_<factor>_<variant>.png", so an index can only point at pictures beside it.
+bool sourceNameFits(std::string_view file, const std::string& name, const std::string& factor) {
+    const std::string stem = name + "_" + factor;
+    if (file.size() < stem.size() + 4 || file.substr(0, stem.size()) != stem || file.substr(file.size() - 4) != ".png")
+        return false;
+    std::string_view variant = file.substr(stem.size(), file.size() - 4 - stem.size());
+    if (variant.empty()) return true;
+    return variant.size() > 1 && variant[0] == '_' && plainName(variant.substr(1)) &&
+           variant.substr(1).find('_') == std::string_view::npos;
+}
+
+// {"pictures": {"<name>": {"w", "h", "sources": [{"file", "w", "h"}, ...]}}}: throws, naming the
+// fault, for anything else.
+PictureIndex parsePictureIndex(const std::string& text, const std::string& factor) {
+    auto json = platform::parseJson(text);
+    if (!json) throw std::runtime_error("not JSON");
+    const nlohmann::json* all = platform::jsonMember(*json, "pictures");
+    if (!all || !all->is_object()) throw std::runtime_error("no \"pictures\" object");
+    if (all->size() > kMaxIndexedPictures) throw std::runtime_error("too many pictures");
+    PictureIndex index;
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        const std::string& name = it.key();
+        if (!plainName(name)) throw std::runtime_error("a picture name is not lower case letters, digits and _");
+        PictureEntry entry;
+        entry.w = side(it.value(), "w", name);
+        entry.h = side(it.value(), "h", name);
+        const nlohmann::json* sources = platform::jsonMember(it.value(), "sources");
+        if (!sources || !sources->is_array() || sources->empty() || sources->size() > kMaxSources)
+            throw std::runtime_error(name + ": sources is not a list of 1 to " + std::to_string(kMaxSources));
+        for (const auto& s : *sources) {
+            PictureSource source;
+            source.file = platform::jsonString(s, "file");
+            if (!sourceNameFits(source.file, name, factor))
+                throw std::runtime_error(name + ": source \"" + source.file + "\" is not a picture of that name");
+            source.w = side(s, "w", name);
+            source.h = side(s, "h", name);
+            // Both sides grow by the same density, to within a pixel.
+            if (std::abs(double(source.w) * entry.h - double(source.h) * entry.w) > std::max(entry.w, entry.h))
+                throw std::runtime_error(name + ": " + source.file + " is not the picture's shape");
+            if (!entry.sources.empty() && source.w <= entry.sources.back().w)
+                throw std::runtime_error(name + ": sources are not from the fewest pixels to the most");
+            entry.sources.push_back(std::move(source));
+        }
+        index[name] = std::move(entry);
+    }
+    return index;
+}
+
+// A missing index leaves every picture at its pixel size; a broken one is reported and does
+// the same, so the screens still build.
+PictureIndex readPictureIndex(const std::string& factor) {
+    const std::string rel = "embed/pictures_" + factor + ".json";
+    auto text = Files::readText(Files::Root::Application, rel);
+    if (!text) return {};
+    try {
+        return parsePictureIndex(*text, factor);
+    } catch (const std::runtime_error& e) {
+        platform::reportUncaught(std::make_exception_ptr(
+            std::runtime_error(rel + " refused (" + e.what() + "): pictures show at their pixel size")));
+        return {};
+    }
+}
+
+// The fewest pixels that still cover the asset scale, else the most there are.
+const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
+    for (const auto& s : entry.sources)
+        if (double(s.w) / entry.w >= scale - 1e-9) return s;
+    return entry.sources.back();
+}
+
 bool registered(const std::string& family) {
     auto names = platform::Fonts::families();
     return std::find(names.begin(), names.end(), family) != names.end();
@@ -94,6 +198,7 @@ void Embed::init() {
     }
     a.frames = readIndex("embed/spritesheet_json_" + a.factor + ".json");
     a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    a.pictures = readPictureIndex(a.factor);
     if (!registered(FontFutura::fontName) || !registered(ImpactFont::fontName))
         platform::Fonts::registerBundled((Files::applicationRoot() / "fonts").string());
 }
@@ -173,13 +278,31 @@ void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangl
 
 std::shared_ptr<platform::Sprite> Embed::getEmbedAsSprite(std::string_view asset_name, std::string_view ref_point,
                                                           int the_x, int the_y) {
-    std::string file = std::string(asset_name) + "_" + assets().factor;
-    auto pixels = decodeFile("embed/" + file + ".png");
+    const auto& a = assets();
+    const std::string file = std::string(asset_name) + "_" + a.factor;
+    std::shared_ptr<platform::BitmapData> pixels;
+    double scaleX = 1, scaleY = 1;
+    if (auto entry = a.pictures.find(asset_name); entry != a.pictures.end()) {
+        const PictureSource& source = sourceFor(entry->second, a.scale);
+        pixels = decodeFile("embed/" + source.file);
+        if (pixels && pixels->width() == source.w && pixels->height() == source.h) {
+            scaleX = double(entry->second.w) / source.w;
+            scaleY = double(entry->second.h) / source.h;
+        } else {
+            platform::reportUncaught(std::make_exception_ptr(std::runtime_error(
+                "embed/" + source.file + " is not the " + std::to_string(source.w) + " x " +
+                std::to_string(source.h) + " picture its index gives: " + file + " shows instead")));
+            pixels = nullptr;
+        }
+    }
+    if (!pixels) pixels = decodeFile("embed/" + file + ".png");
     if (!pixels) {
         reportMissing(file);
         pixels = std::make_shared<platform::BitmapData>(0, 0);
     }
     auto picture = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Auto, true);
+    picture->setScaleX(scaleX);
+    picture->setScaleY(scaleY);
     disposeOnRemoval(*picture);
     auto sprite = anchored(picture, ref_point);
     sprite->setX(the_x);

@@ -28,7 +28,8 @@ public:
     static constexpr const char* CENTER = "center";
 
     // Chooses the density and asset scale from Size (init it first), reads that density's
-    // index and sheet from the application folder's embed/, and registers the two fonts.
+    // index and sheet and its pictures' index from the application folder's embed/, and
+    // registers the two fonts. A pictures' index that does not read is reported and left out.
     static void init();
 
     // A new copy of a sheet frame, scaled by asset_scale, pixel snapping always on.
@@ -45,8 +46,10 @@ public:
     // Gives such a panel a new size and position; its corners keep their size. Anything else
     // is left alone.
     static void setSprite9GridRect(platform::Sprite& panel, const platform::Rectangle& size_rect);
-    // The stand-alone picture <asset_name>_<density>, unscaled and smoothed, in a sprite whose
-    // origin is the anchor point, placed at (the_x, the_y).
+    // The stand-alone picture <asset_name>_<density>, smoothed, in a sprite whose origin is the
+    // anchor point, placed at (the_x, the_y). It shows at the density's own size: its pixel
+    // size, or the size embed/pictures_<density>.json gives it when that index lists sources
+    // with more pixels; of those the fewest that cover the asset scale are decoded.
     static std::shared_ptr<platform::Sprite> getEmbedAsSprite(std::string_view asset_name,
                                                               std::string_view ref_point = TOP_L, int the_x = 0,
                                                               int the_y = 0);

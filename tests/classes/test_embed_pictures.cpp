@@ -11,7 +11,9 @@
 #include "classes/managers/Size.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/text/Fonts.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -114,6 +116,99 @@ TEST(EmbedPicturesTest, AnchorsPlaceThePictureSoThatTheAnchorIsTheOrigin) {
     EXPECT_EQ(picture->y(), -3);
     EXPECT_EQ(about->x(), 5);
     EXPECT_EQ(about->y(), 7);
+}
+
+// The fixture's density "4" picture about1 is 14 x 6 red pixels; these give it a sharper blue
+// source of 21 x 9 (density 1.5) and an index listing both, then read the assets again.
+const char* kGoodIndex = R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [
+    {"file": "about1_4.png", "w": 14, "h": 6}, {"file": "about1_4_hd.png", "w": 21, "h": 9}]}}})";
+
+void installSharperSource(Phone& phone, const std::string& index, int w = 21, int h = 9) {
+    const auto& app = phone.folders.application();
+    support::writeBytes(app / "embed/about1_4_hd.png", platform::encodePng(platform::BitmapData(w, h, true, phonetest::kBlue)));
+    support::writeFile(app / "embed/pictures_4.json", index);
+    phone.faults.clear();
+    Embed::init();
+}
+
+std::shared_ptr<platform::Bitmap> standAlone(std::shared_ptr<platform::Sprite>& holder) {
+    holder = Embed::getEmbedAsSprite("about1", Embed::CENTER);
+    return std::dynamic_pointer_cast<platform::Bitmap>(holder->getChildAt(0));
+}
+
+TEST(EmbedPicturesTest, APictureShowsAtItsIndexedSizeFromTheFewestPixelsThatCoverTheAssetScale) {
+    struct Case {
+        int width, height;
+        int pixels;  // the width of the source decoded
+    };
+    // Asset scales 1.40625, 1 and 0.703125; 1.6 is beyond every source, so the sharpest serves.
+    for (Case c : {Case{1080, 1920, 21}, Case{768, 1024, 14}, Case{540, 960, 14}, Case{1229, 1640, 21}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Phone phone(c.width, c.height);
+        installSharperSource(phone, kGoodIndex);
+        std::shared_ptr<platform::Sprite> holder;
+        auto picture = standAlone(holder);
+        ASSERT_TRUE(picture && picture->bitmapData());
+        EXPECT_EQ(picture->bitmapData()->width(), c.pixels);
+        EXPECT_DOUBLE_EQ(picture->width(), 14);
+        EXPECT_DOUBLE_EQ(picture->height(), 6);
+        EXPECT_EQ(picture->x(), -7);
+        EXPECT_EQ(picture->y(), -3);
+        EXPECT_TRUE(picture->smoothing());
+        phone.stage->addChild(holder);
+        holder->setX(100);
+        holder->setY(100);
+        EXPECT_EQ(phone.render().getPixel32(100, 100), c.pixels == 21 ? phonetest::kBlue : phonetest::kRed);
+        EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+    }
+}
+
+TEST(EmbedPicturesTest, ABrokenPictureIndexIsReportedOnceAndPicturesShowAtTheirPixelSize) {
+    const char* broken[] = {
+        "{\"pictures\": ",
+        R"({"list": {}})",
+        R"({"pictures": []})",
+        R"({"pictures": {"About1": {"w": 14, "h": 6, "sources": [{"file": "About1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 0, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14.5, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 5000}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": []}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "../about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_3.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4_hd/x.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4_hd.png", "w": 21, "h": 12}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [
+            {"file": "about1_4_hd.png", "w": 21, "h": 9}, {"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6},
+            {"file": "about1_4_a.png", "w": 21, "h": 9}, {"file": "about1_4_b.png", "w": 28, "h": 12},
+            {"file": "about1_4_c.png", "w": 35, "h": 15}, {"file": "about1_4_d.png", "w": 42, "h": 18}]}}})",
+    };
+    for (const char* index : broken) {
+        SCOPED_TRACE(index);
+        Phone phone(1080, 1920);
+        installSharperSource(phone, index);
+        ASSERT_EQ(phone.faults.size(), 1u);
+        EXPECT_NE(phone.faults[0].find("embed/pictures_4.json"), std::string::npos);
+        std::shared_ptr<platform::Sprite> holder;
+        auto picture = standAlone(holder);
+        ASSERT_TRUE(picture && picture->bitmapData());
+        EXPECT_EQ(picture->bitmapData()->width(), 14);
+        EXPECT_EQ(picture->scaleX(), 1);
+        EXPECT_EQ(phone.faults.size(), 1u);
+    }
+}
+
+TEST(EmbedPicturesTest, ASourceThatIsNotTheIndexedPictureIsReportedAndThePlainOneShows) {
+    Phone phone(1080, 1920);
+    installSharperSource(phone, kGoodIndex, 20, 9);
+    ASSERT_TRUE(phone.faults.empty());
+    std::shared_ptr<platform::Sprite> holder;
+    auto picture = standAlone(holder);
+    ASSERT_TRUE(picture && picture->bitmapData());
+    EXPECT_EQ(picture->bitmapData()->width(), 14);
+    EXPECT_EQ(picture->scaleX(), 1);
+    ASSERT_EQ(phone.faults.size(), 1u);
+    EXPECT_NE(phone.faults[0].find("about1_4_hd.png"), std::string::npos);
 }
 
 bool isRed(std::uint32_t p) { return ((p >> 16) & 0xff) > 128 && (p & 0xff) < 128; }

@@ -14,16 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "Preloader.h"
 #include "classes/Embed.h"
 #include "classes/managers/Lang.h"
 #include "classes/managers/Size.h"
+#include "classes/managers/Save.h"
 #include "classes/managers/packs/PackManager.h"
+#include "classes/screens/ScreenAbout.h"
+#include "classes/screens/ScreenSupport.h"
+#include "classes/vexlo/ui/InstructionDisplay.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/io/Device.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
 #include "platform/io/Xml.h"
@@ -608,4 +614,61 @@ TEST_F(ContentCheck, PackCardsAndBannersAreSharpOnA1080WidePhone) {
         ASSERT_TRUE(banner);
         EXPECT_GE(banner->width(), 1080);
     }
+}
+
+// The slides, the about and support pictures and the splash, laid out by their own screens on a
+// 1080 x 1920 phone: none is drawn larger than its pixels, and each still takes the place a
+// picture of its density's size takes.
+TEST_F(ContentCheck, StandAlonePicturesAreSharpOnA1080By1920Phone) {
+    auto stage = Stage::create(1080, 1920);
+    Size::init(*stage);
+    Embed::init();
+    Save::init();
+    auto pixelsOf = [](const std::string& name) {
+        auto picture = decodeImage(*Files::readBytes(Files::Root::Application, "embed/" + name + "_4.png"));
+        return picture ? std::pair{picture->width(), picture->height()} : std::pair{0, 0};
+    };
+    struct Shown {
+        std::string name;
+        std::shared_ptr<DisplayObject> sprite;
+    };
+    std::vector<Shown> shown;
+
+    auto slides = make<InstructionDisplay>();
+    stage->addChild(slides);
+    for (std::size_t i = 0; i < slides->slides().size(); ++i)
+        shown.push_back({"about" + std::to_string(i + 1), slides->slides()[i]});
+    ASSERT_EQ(shown.size(), 6u);
+    auto about = make<ScreenAbout>();
+    stage->addChild(about);
+    shown.push_back({"copyright", about->picture()});
+    auto support = make<ScreenSupport>();
+    stage->addChild(support);
+    shown.push_back({"about_support_image", support->picture()});
+
+    for (auto& [name, sprite] : shown) {
+        SCOPED_TRACE(name);
+        auto* holder = static_cast<Sprite*>(sprite.get());
+        ASSERT_EQ(holder->numChildren(), 1);
+        auto picture = std::dynamic_pointer_cast<Bitmap>(holder->getChildAt(0));
+        ASSERT_TRUE(picture && picture->bitmapData());
+        auto onStage = picture->getBounds(stage.get());
+        EXPECT_LE(onStage.width, picture->bitmapData()->width() + 0.5);
+        EXPECT_LE(onStage.height, picture->bitmapData()->height() + 0.5);
+        auto [w, h] = pixelsOf(name);
+        EXPECT_DOUBLE_EQ(picture->width(), w);
+        EXPECT_DOUBLE_EQ(picture->height(), h);
+    }
+
+    device().setScreen(1080, 1920, 160);
+    auto splash = make<Preloader>();
+    stage->addChild(splash);
+    ASSERT_TRUE(splash->picture());
+    auto onStage = splash->picture()->getBounds(stage.get());
+    EXPECT_LE(onStage.width, splash->picture()->bitmapData()->width() + 0.5);
+    EXPECT_LE(onStage.height, splash->picture()->bitmapData()->height() + 0.5);
+    device().setScreen(540, 960, 160);
+
+    stage->removeChildren();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }

@@ -205,6 +205,36 @@ TEST_F(SheetOutput, StandAlonePicturesScaleOneTwoFour) {
     }
 }
 
+// Each density's index lists every picture at its plain picture's size, with sources whose
+// files hold exactly the pixels listed; density "4" adds one at least as large as the slides
+// and the about and support pictures are drawn on a 1080-wide phone (0.8 of its width).
+TEST_F(SheetOutput, EachDensityIndexesItsPicturesWithSharperSourcesForLargePhones) {
+    for (const char* d : densityNames) {
+        SCOPED_TRACE(d);
+        auto index = nlohmann::json::parse(readBytes(out_ / "embed" / (std::string("pictures_") + d + ".json")));
+        ASSERT_EQ(index.at("pictures").size(), standAlonePictures.size());
+        for (const auto& name : standAlonePictures) {
+            SCOPED_TRACE(name);
+            const auto& entry = index.at("pictures").at(name);
+            auto plain = decode(out_ / "embed" / (name + "_" + d + ".png"));
+            ASSERT_TRUE(plain);
+            EXPECT_EQ(entry.at("w").get<int>(), plain->width());
+            EXPECT_EQ(entry.at("h").get<int>(), plain->height());
+            int widest = 0;
+            for (const auto& source : entry.at("sources")) {
+                auto pixels = decode(out_ / "embed" / source.at("file").get<std::string>());
+                ASSERT_TRUE(pixels) << source.at("file");
+                EXPECT_EQ(pixels->width(), source.at("w").get<int>());
+                EXPECT_EQ(pixels->height(), source.at("h").get<int>());
+                widest = std::max(widest, pixels->width());
+            }
+            if (std::string(d) == "4") {
+                EXPECT_GE(widest, 864);
+            }
+        }
+    }
+}
+
 // The game picks a splash picture by the screen's long side (512 px) and shape (1.4).
 TEST_F(SheetOutput, SplashPicturesFitTheScreensThatChooseThem) {
     struct Case {
