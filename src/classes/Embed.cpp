@@ -41,6 +41,7 @@ struct Assets {
     PictureIndex pictures;
     std::string factor;
     double scale = 1;
+    double sheetDensity = 1;  // sheet pixels per pixel of the density's own sheet
 };
 
 Assets& assets() {
@@ -62,10 +63,13 @@ std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
     return platform::decodeImage(*bytes, nullptr, limits);
 }
 
-std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::string& rel) {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+std::optional<nlohmann::json> readJson(const std::string& rel) {
     auto text = Files::readText(Files::Root::Application, rel);
-    auto json = text ? platform::parseJson(*text) : std::nullopt;
+    return text ? platform::parseJson(*text) : std::nullopt;
+}
+
+std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::optional<nlohmann::json>& json) {
+    std::map<std::string, platform::Rectangle, std::less<>> frames;
     const nlohmann::json* all = json ? platform::jsonMember(*json, "frames") : nullptr;
     if (!all || !all->is_object()) return frames;
     for (auto it = all->begin(); it != all->end(); ++it) {
@@ -166,6 +170,33 @@ const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
     return entry.sources.back();
 }
 
+// A phone larger than its density's own screen shows sheet frames larger than drawn; the
+// density's sharper sheet, when there is one, is drawn at meta.density times the pixels.
+// One that does not read is reported and the plain sheet serves.
+bool readSharperSheet(Assets& a) {
+    const std::string rel = "embed/spritesheet_json_" + a.factor + "_hd.json";
+    if (!Files::exists(Files::Root::Application, rel)) return false;
+    auto json = readJson(rel);
+    const nlohmann::json* meta = json ? platform::jsonMember(*json, "meta") : nullptr;
+    const nlohmann::json* density = meta ? platform::jsonMember(*meta, "density") : nullptr;
+    std::string fault;
+    if (!density || !density->is_number() || !(density->get<double>() > 1 && density->get<double>() <= 4))
+        fault = "its meta.density is not a number above 1 and at most 4";
+    auto frames = fault.empty() ? readIndex(json) : decltype(readIndex(json)){};
+    if (fault.empty() && frames.empty()) fault = "it lists no frames";
+    auto sheet = fault.empty() ? decodeFile("embed/spritesheet_" + a.factor + "_hd.png") : nullptr;
+    if (fault.empty() && !sheet) fault = "its sheet does not decode";
+    if (!fault.empty()) {
+        platform::reportUncaught(std::make_exception_ptr(
+            std::runtime_error(rel + " refused (" + fault + "): the plain sheet serves")));
+        return false;
+    }
+    a.frames = std::move(frames);
+    a.sheet = std::move(sheet);
+    a.sheetDensity = density->get<double>();
+    return true;
+}
+
 bool registered(const std::string& family) {
     auto names = platform::Fonts::families();
     return std::find(names.begin(), names.end(), family) != names.end();
@@ -196,8 +227,11 @@ void Embed::init() {
         a.factor = "2";
         a.scale = std::min(w / 192.0, h / 256.0);
     }
-    a.frames = readIndex("embed/spritesheet_json_" + a.factor + ".json");
-    a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    a.sheetDensity = 1;
+    if (a.scale <= 1 || !readSharperSheet(a)) {
+        a.frames = readIndex(readJson("embed/spritesheet_json_" + a.factor + ".json"));
+        a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    }
     a.pictures = readPictureIndex(a.factor);
     if (!registered(FontFutura::fontName) || !registered(ImpactFont::fontName))
         platform::Fonts::registerBundled((Files::applicationRoot() / "fonts").string());
@@ -229,8 +263,8 @@ std::shared_ptr<platform::Bitmap> Embed::getAssetAsBitmap(std::string_view asset
         pixels->copyPixels(*a.sheet, r, {0, 0});
     }
     auto bitmap = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Always, smooth);
-    bitmap->setScaleX(a.scale);
-    bitmap->setScaleY(a.scale);
+    bitmap->setScaleX(a.scale / a.sheetDensity);
+    bitmap->setScaleY(a.scale / a.sheetDensity);
     disposeOnRemoval(*bitmap);
     return bitmap;
 }
@@ -248,7 +282,8 @@ std::shared_ptr<platform::Sprite> Embed::getAssetAsSprite9Grid(std::string_view 
     frame->setScaleY(1);
     auto sliced = Bitmap9Grid::slice(*frame, grid_rect);
     // Stretched k times larger, then the whole shrunk by 1/k: the corners show at sheet size / k.
-    double k = std::max(Size::stageScale(), 1.0);
+    // A sharper sheet's corners have more pixels, not more size.
+    double k = std::max(Size::stageScale(), 1.0) * assets().sheetDensity;
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     auto container = platform::make<platform::Sprite>();
@@ -269,7 +304,7 @@ void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangl
     auto sliced = std::dynamic_pointer_cast<platform::NineSlice>(container->getChildAt(0));
     if (!sliced) return;
     // The slices stretch; the container's 1/k shrink, and with it the corners' size, stays.
-    double k = std::max(Size::stageScale(), 1.0);
+    double k = std::max(Size::stageScale(), 1.0) * assets().sheetDensity;
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     panel.setX(size_rect.x);

@@ -29,10 +29,14 @@ public:
 
     // Chooses the density and asset scale from Size (init it first), reads that density's
     // index and sheet and its pictures' index from the application folder's embed/, and
-    // registers the two fonts. A pictures' index that does not read is reported and left out.
+    // registers the two fonts. A phone larger than the density's own screen (asset scale above
+    // 1) takes the density's sharper sheet (spritesheet_<density>_hd, drawn at the density its
+    // index's meta gives) when there is one. An index that does not read is reported and the
+    // plain assets serve.
     static void init();
 
-    // A new copy of a sheet frame, scaled by asset_scale, pixel snapping always on.
+    // A new copy of a sheet frame, pixel snapping always on, shown at its size in the density's
+    // own sheet times asset_scale: from a sharper sheet, scaled by asset_scale / its density.
     static std::shared_ptr<platform::Bitmap> getAssetAsBitmap(std::string_view asset_name, bool smooth = true);
     // Such a bitmap in a sprite whose origin is the anchor point.
     static std::shared_ptr<platform::Sprite> getAssetAsSprite(std::string_view asset_name,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -259,6 +261,80 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
             EXPECT_FALSE(isRed(frame.getPixel32(x0 + int(r.width / 2), y0 + int(r.height / 2))));
             EXPECT_FALSE(isInked(frame.getPixel32(x1 + 2, y0 + int(r.height / 2))));
         }
+    }
+}
+
+// A sharper density "4" sheet: the marker at 6 x 3 (1.5 times 4 x 2) and the panel at 60 x 60,
+// its corners red around a blue centre row and column 29, with the meta given.
+void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true) {
+    platform::BitmapData sheet(70, 60, true, 0xFF808080);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) sheet.setPixel32(x, y, phonetest::kGreen);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) sheet.setPixel32(8 + x, y, x != 29 && y != 29 ? phonetest::kRed : phonetest::kBlue);
+    nlohmann::json index = {{"frames",
+                             {{"marker.png", {{"frame", {{"x", 0}, {"y", 0}, {"w", 6}, {"h", 3}}}}},
+                              {"panel.png", {{"frame", {{"x", 8}, {"y", 0}, {"w", 60}, {"h", 60}}}}}}}};
+    if (!meta.is_null()) index["meta"] = meta;
+    const auto& app = phone.folders.application();
+    if (withPicture) support::writeBytes(app / "embed/spritesheet_4_hd.png", platform::encodePng(sheet));
+    support::writeFile(app / "embed/spritesheet_json_4_hd.json", index.dump());
+    phone.faults.clear();
+    Embed::init();
+}
+
+TEST(EmbedPicturesTest, APhoneLargerThanItsDensitysScreenTakesTheSharperSheetAtTheSameShownSizes) {
+    struct Case {
+        int width, height;
+        int markerPixels;
+    };
+    for (Case c : {Case{1080, 1920, 6}, Case{768, 1024, 4}, Case{540, 960, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Phone phone(c.width, c.height);
+        installSharperSheet(phone, {{"density", 1.5}});
+        auto marker = Embed::getAssetAsBitmap("marker");
+        ASSERT_TRUE(marker->bitmapData());
+        EXPECT_EQ(marker->bitmapData()->width(), c.markerPixels);
+        EXPECT_DOUBLE_EQ(marker->width(), 4 * Embed::asset_scale());
+        EXPECT_DOUBLE_EQ(marker->height(), 2 * Embed::asset_scale());
+
+        // The panel's corners show at the plain sheet's 19 pixels over the stage scale.
+        auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
+        phone.stage->addChild(panel);
+        const auto& frame = phone.render();
+        int corner = int(19 / Size::stageScale() + 0.5);
+        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), corner, 1);
+        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), corner, 1);
+        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), 200, 1);
+        EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+    }
+}
+
+TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainSheetServes) {
+    struct Case {
+        const char* what;
+        nlohmann::json meta;
+        bool withPicture = true;
+    };
+    const Case cases[] = {
+        {"no meta", nullptr},
+        {"no density", {{"scale", "4_hd"}}},
+        {"density as text", {{"density", "1.5"}}},
+        {"density 1", {{"density", 1}}},
+        {"density below 1", {{"density", 0.5}}},
+        {"density past 4", {{"density", 5}}},
+        {"no sheet picture", {{"density", 1.5}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Phone phone(1080, 1920);
+        installSharperSheet(phone, c.meta, c.withPicture);
+        ASSERT_EQ(phone.faults.size(), 1u);
+        EXPECT_NE(phone.faults[0].find("spritesheet_json_4_hd.json"), std::string::npos);
+        auto marker = Embed::getAssetAsBitmap("marker");
+        ASSERT_TRUE(marker->bitmapData());
+        EXPECT_EQ(marker->bitmapData()->width(), 4);
+        EXPECT_DOUBLE_EQ(marker->scaleX(), Embed::asset_scale());
     }
 }
 

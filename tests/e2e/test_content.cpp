@@ -672,3 +672,24 @@ TEST_F(ContentCheck, StandAlonePicturesAreSharpOnA1080By1920Phone) {
     stage->removeChildren();
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
+
+// Every sheet frame handed out on a 1080 x 1920 phone has at least as many pixels as it is
+// shown with, and shows at the size its plain density "4" frame shows at.
+TEST_F(ContentCheck, SheetFramesAreSharpOnA1080By1920PhoneAtTheirPlainSize) {
+    auto plain = parseJson(*Files::readText(Files::Root::Application, "embed/spritesheet_json_4.json"));
+    ASSERT_TRUE(plain);
+    auto stage = Stage::create(1080, 1920);
+    Size::init(*stage);
+    Embed::init();
+    for (auto& name : kSheetFrames) {
+        SCOPED_TRACE(name);
+        auto bmp = Embed::getAssetAsBitmap(name);
+        ASSERT_TRUE(bmp && bmp->bitmapData());
+        EXPECT_LE(bmp->width(), bmp->bitmapData()->width());
+        EXPECT_LE(bmp->height(), bmp->bitmapData()->height());
+        const auto& rect = (*plain)["frames"][name + ".png"]["frame"];
+        EXPECT_NEAR(bmp->width(), rect["w"].get<double>() * Embed::asset_scale(), 1e-9);
+        EXPECT_NEAR(bmp->height(), rect["h"].get<double>() * Embed::asset_scale(), 1e-9);
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}

@@ -54,6 +54,9 @@ const std::vector<std::string> standAlonePictures = {"about1", "about2", "about3
                                                      "about_support_image", "copyright"};
 
 const char* densityNames[] = {"2", "3", "4"};
+// The sheets: one per density, then density "4" again with 1.5 times the pixels.
+const char* sheetNames[] = {"2", "3", "4", "4_hd"};
+constexpr int kSheets = 4;
 
 struct Rect {
     int x, y, w, h;
@@ -91,10 +94,11 @@ protected:
             << R"({"packs": [{"id": "pack_wild_animals", "name": "Wild Animals", "pf": "0"},
                              {"id": "pack_mystery", "name": "Mystery Box", "pf": "500"}]})";
         generate(out_);
-        for (int d = 0; d < 3; ++d) {
-            sheets_[d] = decode(out_ / "embed" / (std::string("spritesheet_") + densityNames[d] + ".png"));
+        for (int d = 0; d < kSheets; ++d) {
+            sheets_[d] = decode(out_ / "embed" / (std::string("spritesheet_") + sheetNames[d] + ".png"));
             auto doc = nlohmann::json::parse(
-                readBytes(out_ / "embed" / (std::string("spritesheet_json_") + densityNames[d] + ".json")));
+                readBytes(out_ / "embed" / (std::string("spritesheet_json_") + sheetNames[d] + ".json")));
+            densities_[d] = doc.at("meta").at("density").get<double>();
             for (auto& [key, value] : doc.at("frames").items()) {
                 const auto& f = value.at("frame");
                 frames_[d][key] = {f.at("x").get<int>(), f.at("y").get<int>(), f.at("w").get<int>(), f.at("h").get<int>()};
@@ -119,13 +123,14 @@ protected:
     }
 
     static inline fs::path content_, out_;
-    static inline std::shared_ptr<platform::BitmapData> sheets_[3];
-    static inline std::map<std::string, Rect> frames_[3];
+    static inline std::shared_ptr<platform::BitmapData> sheets_[kSheets];
+    static inline std::map<std::string, Rect> frames_[kSheets];
+    static inline double densities_[kSheets] = {};
 };
 
 TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
-    for (int d = 0; d < 3; ++d) {
-        SCOPED_TRACE(densityNames[d]);
+    for (int d = 0; d < kSheets; ++d) {
+        SCOPED_TRACE(sheetNames[d]);
         ASSERT_TRUE(sheets_[d]);
         const auto& sheet = *sheets_[d];
         EXPECT_LE(sheet.width(), contentgen::sheetMaxSide);
@@ -151,9 +156,16 @@ TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
     }
 }
 
-TEST_F(SheetOutput, FrameSizesScaleOneTwoFour) {
+// The sharper sheet's frames are exactly 1.5 times density "4"'s, as its meta says, so they
+// show at the same size.
+TEST_F(SheetOutput, FrameSizesScaleOneTwoFourAndSix) {
+    EXPECT_EQ(densities_[0], 1);
+    EXPECT_EQ(densities_[2], 1);
+    EXPECT_EQ(densities_[3], 1.5);
     for (const auto& name : requiredFrames) {
-        Rect r2 = frame(0, name), r3 = frame(1, name), r4 = frame(2, name);
+        Rect r2 = frame(0, name), r3 = frame(1, name), r4 = frame(2, name), hd = frame(3, name);
+        EXPECT_EQ(hd.w * 2, r4.w * 3) << name;
+        EXPECT_EQ(hd.h * 2, r4.h * 3) << name;
         EXPECT_NEAR(r3.w, 2 * r2.w, 1) << name;
         EXPECT_NEAR(r3.h, 2 * r2.h, 1) << name;
         EXPECT_NEAR(r4.w, 2 * r3.w, 1) << name;
@@ -164,7 +176,7 @@ TEST_F(SheetOutput, FrameSizesScaleOneTwoFour) {
 // The stretched centre is the 1 x 1 square at (w/2 - 1, h/2 - 1); smoothing samples its
 // neighbours, so the rows and columns either side must match the centre's exactly.
 TEST_F(SheetOutput, NineSliceCentresStretchCleanly) {
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < kSheets; ++d)
         for (const auto& name : nineSliceFrames) {
             const auto& sheet = *sheets_[d];
             Rect r = frame(d, name);
@@ -178,18 +190,18 @@ TEST_F(SheetOutput, NineSliceCentresStretchCleanly) {
             for (int x = r.x; x < r.x + r.w && fault.empty(); ++x)
                 for (int dy : {-1, 1})
                     if (sheet.getPixel32(x, cy + dy) != sheet.getPixel32(x, cy)) fault = "column " + std::to_string(x - r.x);
-            EXPECT_EQ(fault, "") << name << " at density " << densityNames[d] << " is not uniform across the centre";
+            EXPECT_EQ(fault, "") << name << " at density " << sheetNames[d] << " is not uniform across the centre";
         }
 }
 
 TEST_F(SheetOutput, FramesAreNotEmpty) {
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < kSheets; ++d)
         for (const auto& name : requiredFrames) {
             Rect r = frame(d, name);
             int solid = 0;
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x) solid += (sheets_[d]->getPixel32(x, y) >> 24) >= 200;
-            EXPECT_GE(solid * 100, r.w * r.h) << name << " at density " << densityNames[d];
+            EXPECT_GE(solid * 100, r.w * r.h) << name << " at density " << sheetNames[d];
         }
 }
 

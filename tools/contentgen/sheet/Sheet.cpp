@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "contentgen/sheet/SheetFrames.h"
 #include "contentgen/sheet/SheetPacker.h"
@@ -32,13 +33,15 @@ BuiltSheet buildSheet(const Density& density) {
     }
     index["meta"] = {{"image", std::string("spritesheet_") + density.name + ".png"},
                      {"scale", density.name},
+                     {"density", std::string_view(density.name) == sharperSheet.name ? sharperSheet.scale : 1.0},
                      {"size", {{"w", layout.width}, {"h", layout.height}}}};
     sheet.index = index.dump(1);
     return sheet;
 }
 
 void writeSheets(const Context& ctx) {
-    for (const auto& d : densities) {
+    for (const Density* density : {&densities[0], &densities[1], &densities[2], &sharperSheet}) {
+        const Density& d = *density;
         BuiltSheet sheet = buildSheet(d);
         auto png = platform::encodePng(*sheet.picture);
         if (png.empty()) throw std::runtime_error("cannot encode the sheet");
