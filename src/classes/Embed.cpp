@@ -35,13 +35,20 @@ struct PictureEntry {
 };
 using PictureIndex = std::map<std::string, PictureEntry, std::less<>>;
 
+// A frame's rectangle in the sheet, and how many of its pixels stand for one of the density's
+// own sheet (1 there; more in a sharper sheet).
+struct SheetFrame {
+    platform::Rectangle rect;
+    double density = 1;
+};
+using SheetIndex = std::map<std::string, SheetFrame, std::less<>>;
+
 struct Assets {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+    SheetIndex frames;
     std::shared_ptr<platform::BitmapData> sheet;
     PictureIndex pictures;
     std::string factor;
     double scale = 1;
-    double sheetDensity = 1;  // sheet pixels per pixel of the density's own sheet
 };
 
 Assets& assets() {
@@ -68,15 +75,30 @@ std::optional<nlohmann::json> readJson(const std::string& rel) {
     return text ? platform::parseJson(*text) : std::nullopt;
 }
 
-std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::optional<nlohmann::json>& json) {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+// A sharper sheet's frames have more pixels, at most this many times over.
+constexpr double kMaxSheetDensity = 8;
+
+bool densityFits(const nlohmann::json* d) {
+    return d && d->is_number() && d->get<double>() > 1 && d->get<double>() <= kMaxSheetDensity;
+}
+
+// The frames of a plain sheet, all of density 1. A sharper sheet (density given) gives each
+// frame that density or its own "density" member; one that is not a number above 1 and at most
+// kMaxSheetDensity empties the whole index.
+SheetIndex readIndex(const std::optional<nlohmann::json>& json, std::optional<double> density = std::nullopt) {
+    SheetIndex frames;
     const nlohmann::json* all = json ? platform::jsonMember(*json, "frames") : nullptr;
     if (!all || !all->is_object()) return frames;
     for (auto it = all->begin(); it != all->end(); ++it) {
         const nlohmann::json* f = platform::jsonMember(it.value(), "frame");
         if (!f) continue;
-        frames[it.key()] = {platform::jsonNumber(*f, "x"), platform::jsonNumber(*f, "y"), platform::jsonNumber(*f, "w"),
-                            platform::jsonNumber(*f, "h")};
+        SheetFrame& frame = frames[it.key()];
+        frame.rect = {platform::jsonNumber(*f, "x"), platform::jsonNumber(*f, "y"), platform::jsonNumber(*f, "w"),
+                      platform::jsonNumber(*f, "h")};
+        if (!density) continue;
+        const nlohmann::json* own = platform::jsonMember(it.value(), "density");
+        if (own && !densityFits(own)) return {};
+        frame.density = own ? own->get<double>() : *density;
     }
     return frames;
 }
@@ -171,8 +193,9 @@ const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
 }
 
 // A phone larger than its density's own screen shows sheet frames larger than drawn; the
-// density's sharper sheet, when there is one, is drawn at meta.density times the pixels.
-// One that does not read is reported and the plain sheet serves.
+// density's sharper sheet, when there is one, is drawn at meta.density times the pixels, or a
+// frame's own density where its owners enlarge it further. One that does not read is reported
+// and the plain sheet serves.
 bool readSharperSheet(Assets& a) {
     const std::string rel = "embed/spritesheet_json_" + a.factor + "_hd.json";
     if (!Files::exists(Files::Root::Application, rel)) return false;
@@ -180,10 +203,9 @@ bool readSharperSheet(Assets& a) {
     const nlohmann::json* meta = json ? platform::jsonMember(*json, "meta") : nullptr;
     const nlohmann::json* density = meta ? platform::jsonMember(*meta, "density") : nullptr;
     std::string fault;
-    if (!density || !density->is_number() || !(density->get<double>() > 1 && density->get<double>() <= 4))
-        fault = "its meta.density is not a number above 1 and at most 4";
-    auto frames = fault.empty() ? readIndex(json) : decltype(readIndex(json)){};
-    if (fault.empty() && frames.empty()) fault = "it lists no frames";
+    if (!densityFits(density)) fault = "its meta.density is not a number above 1 and at most 8";
+    auto frames = fault.empty() ? readIndex(json, density->get<double>()) : SheetIndex{};
+    if (fault.empty() && frames.empty()) fault = "it lists no frames, or a frame's density is not above 1 and at most 8";
     auto sheet = fault.empty() ? decodeFile("embed/spritesheet_" + a.factor + "_hd.png") : nullptr;
     if (fault.empty() && !sheet) fault = "its sheet does not decode";
     if (!fault.empty()) {
@@ -193,7 +215,6 @@ bool readSharperSheet(Assets& a) {
     }
     a.frames = std::move(frames);
     a.sheet = std::move(sheet);
-    a.sheetDensity = density->get<double>();
     return true;
 }
 
@@ -227,7 +248,6 @@ void Embed::init() {
         a.factor = "2";
         a.scale = std::min(w / 192.0, h / 256.0);
     }
-    a.sheetDensity = 1;
     if (a.scale <= 1 || !readSharperSheet(a)) {
         a.frames = readIndex(readJson("embed/spritesheet_json_" + a.factor + ".json"));
         a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
@@ -254,17 +274,19 @@ std::shared_ptr<platform::Bitmap> Embed::getAssetAsBitmap(std::string_view asset
     auto& a = assets();
     auto frame = a.frames.find(std::string(asset_name) + ".png");
     std::shared_ptr<platform::BitmapData> pixels;
+    double density = 1;
     if (frame == a.frames.end() || !a.sheet) {
         reportMissing(std::string(asset_name));
         pixels = std::make_shared<platform::BitmapData>(0, 0);
     } else {
-        const platform::Rectangle& r = frame->second;
+        const platform::Rectangle& r = frame->second.rect;
         pixels = std::make_shared<platform::BitmapData>(int(r.width), int(r.height), true, 0);
         pixels->copyPixels(*a.sheet, r, {0, 0});
+        density = frame->second.density;
     }
     auto bitmap = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Always, smooth);
-    bitmap->setScaleX(a.scale / a.sheetDensity);
-    bitmap->setScaleY(a.scale / a.sheetDensity);
+    bitmap->setScaleX(a.scale / density);
+    bitmap->setScaleY(a.scale / density);
     disposeOnRemoval(*bitmap);
     return bitmap;
 }
@@ -278,12 +300,14 @@ std::shared_ptr<platform::Sprite> Embed::getAssetAsSprite9Grid(std::string_view 
                                                                std::optional<platform::Rectangle> grid_rect) {
     // The panel works in the sheet's own pixels.
     auto frame = getAssetAsBitmap(asset_name, true);
+    auto known = assets().frames.find(std::string(asset_name) + ".png");
+    const double density = known != assets().frames.end() ? known->second.density : 1;
     frame->setScaleX(1);
     frame->setScaleY(1);
     auto sliced = Bitmap9Grid::slice(*frame, grid_rect);
     // Stretched k times larger, then the whole shrunk by 1/k: the corners show at sheet size / k.
     // A sharper sheet's corners have more pixels, not more size.
-    double k = std::max(Size::stageScale(), 1.0) * assets().sheetDensity;
+    double k = std::max(Size::stageScale(), 1.0) * density;
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     auto container = platform::make<platform::Sprite>();
@@ -304,7 +328,7 @@ void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangl
     auto sliced = std::dynamic_pointer_cast<platform::NineSlice>(container->getChildAt(0));
     if (!sliced) return;
     // The slices stretch; the container's 1/k shrink, and with it the corners' size, stays.
-    double k = std::max(Size::stageScale(), 1.0) * assets().sheetDensity;
+    double k = container->scaleX() > 0 ? 1 / container->scaleX() : std::max(Size::stageScale(), 1.0);
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     panel.setX(size_rect.x);

@@ -264,17 +264,20 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
     }
 }
 
-// A sharper density "4" sheet: the marker at 6 x 3 (1.5 times 4 x 2) and the panel at 60 x 60,
-// its corners red around a blue centre row and column 29, with the meta given.
-void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true) {
-    platform::BitmapData sheet(70, 60, true, 0xFF808080);
+// A sharper density "4" sheet: the marker at the meta's density, 6 x 3 (1.5 times 4 x 2), and
+// the panel at a density of its own, 80 x 80 (twice 40 x 40), its corners red around a blue
+// centre row and column 39.
+void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true,
+                         const nlohmann::json& panelDensity = 2) {
+    platform::BitmapData sheet(90, 80, true, 0xFF808080);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 6; ++x) sheet.setPixel32(x, y, phonetest::kGreen);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x) sheet.setPixel32(8 + x, y, x != 29 && y != 29 ? phonetest::kRed : phonetest::kBlue);
-    nlohmann::json index = {{"frames",
-                             {{"marker.png", {{"frame", {{"x", 0}, {"y", 0}, {"w", 6}, {"h", 3}}}}},
-                              {"panel.png", {{"frame", {{"x", 8}, {"y", 0}, {"w", 60}, {"h", 60}}}}}}}};
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) sheet.setPixel32(8 + x, y, x != 39 && y != 39 ? phonetest::kRed : phonetest::kBlue);
+    nlohmann::json index = {
+        {"frames",
+         {{"marker.png", {{"frame", {{"x", 0}, {"y", 0}, {"w", 6}, {"h", 3}}}}},
+          {"panel.png", {{"frame", {{"x", 8}, {"y", 0}, {"w", 80}, {"h", 80}}}, {"density", panelDensity}}}}}};
     if (!meta.is_null()) index["meta"] = meta;
     const auto& app = phone.folders.application();
     if (withPicture) support::writeBytes(app / "embed/spritesheet_4_hd.png", platform::encodePng(sheet));
@@ -298,14 +301,18 @@ TEST(EmbedPicturesTest, APhoneLargerThanItsDensitysScreenTakesTheSharperSheetAtT
         EXPECT_DOUBLE_EQ(marker->width(), 4 * Embed::asset_scale());
         EXPECT_DOUBLE_EQ(marker->height(), 2 * Embed::asset_scale());
 
-        // The panel's corners show at the plain sheet's 19 pixels over the stage scale.
+        // The panel's corners show at the plain sheet's 19 pixels over the stage scale, also
+        // once it is resized.
         auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
         phone.stage->addChild(panel);
-        const auto& frame = phone.render();
         int corner = int(19 / Size::stageScale() + 0.5);
-        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), corner, 1);
-        EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), corner, 1);
-        EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), 200, 1);
+        for (double width : {200.0, 300.0}) {
+            Embed::setSprite9GridRect(*panel, {10, 12, width, 100});
+            const auto& frame = phone.render();
+            EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), corner, 1);
+            EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), corner, 1);
+            EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), width, 1);
+        }
         EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
     }
 }
@@ -315,6 +322,7 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         const char* what;
         nlohmann::json meta;
         bool withPicture = true;
+        nlohmann::json panelDensity = 2;
     };
     const Case cases[] = {
         {"no meta", nullptr},
@@ -322,13 +330,15 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         {"density as text", {{"density", "1.5"}}},
         {"density 1", {{"density", 1}}},
         {"density below 1", {{"density", 0.5}}},
-        {"density past 4", {{"density", 5}}},
+        {"density past 8", {{"density", 9}}},
         {"no sheet picture", {{"density", 1.5}}, false},
+        {"a frame's density as text", {{"density", 1.5}}, true, "2"},
+        {"a frame's density 0", {{"density", 1.5}}, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Phone phone(1080, 1920);
-        installSharperSheet(phone, c.meta, c.withPicture);
+        installSharperSheet(phone, c.meta, c.withPicture, c.panelDensity);
         ASSERT_EQ(phone.faults.size(), 1u);
         EXPECT_NE(phone.faults[0].find("spritesheet_json_4_hd.json"), std::string::npos);
         auto marker = Embed::getAssetAsBitmap("marker");

@@ -156,21 +156,29 @@ TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
     }
 }
 
-// The sharper sheet's frames are exactly 1.5 times density "4"'s, as its meta says, so they
-// show at the same size.
-TEST_F(SheetOutput, FrameSizesScaleOneTwoFourAndSix) {
+// The sharper sheet's frames are exactly their density times density "4"'s (the meta's 1.5, or
+// the frame's own), so they show at the same size.
+TEST_F(SheetOutput, FrameSizesScaleOneTwoFourAndTheSharperSheetsDensity) {
     EXPECT_EQ(densities_[0], 1);
     EXPECT_EQ(densities_[2], 1);
     EXPECT_EQ(densities_[3], 1.5);
+    auto index = nlohmann::json::parse(readBytes(out_ / "embed" / "spritesheet_json_4_hd.json"));
+    int enlarged = 0;
     for (const auto& name : requiredFrames) {
         Rect r2 = frame(0, name), r3 = frame(1, name), r4 = frame(2, name), hd = frame(3, name);
-        EXPECT_EQ(hd.w * 2, r4.w * 3) << name;
-        EXPECT_EQ(hd.h * 2, r4.h * 3) << name;
+        const auto& entry = index.at("frames").at(name + ".png");
+        double density = entry.contains("density") ? entry.at("density").get<double>() : 1.5;
+        enlarged += entry.contains("density");
+        EXPECT_EQ(density, contentgen::sharperFrameScale(name)) << name;
+        EXPECT_GE(density, 1.5) << name;
+        EXPECT_EQ(hd.w, r4.w * density) << name;
+        EXPECT_EQ(hd.h, r4.h * density) << name;
         EXPECT_NEAR(r3.w, 2 * r2.w, 1) << name;
         EXPECT_NEAR(r3.h, 2 * r2.h, 1) << name;
         EXPECT_NEAR(r4.w, 2 * r3.w, 1) << name;
         EXPECT_NEAR(r4.h, 2 * r3.h, 1) << name;
     }
+    EXPECT_GT(enlarged, 0);
 }
 
 // The stretched centre is the 1 x 1 square at (w/2 - 1, h/2 - 1); smoothing samples its

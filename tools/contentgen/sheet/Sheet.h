@@ -16,8 +16,11 @@ struct Density {
 inline constexpr Density densities[] = {{"2", 0.25}, {"3", 0.5}, {"4", 1.0}};
 // Density "4" again with more pixels, for phones wider than its 768-pixel screen, which show
 // its frames up to asset scale times larger (1.40625 on a 1080 x 1920 phone). Frame sizes are
-// multiples of 4, so every frame here is exactly 1.5 times its density "4" size.
+// multiples of 4, so every frame here is exactly its scale times its density "4" size.
 inline constexpr Density sharperSheet = {"4_hd", 1.5};
+// A frame's scale in the sharper sheet: 1.5, or more for a frame its owners enlarge; the index
+// gives such a frame its own "density".
+double sharperFrameScale(const std::string& name);
 
 inline constexpr int sheetGutter = 2;
 inline constexpr int sheetMaxSide = 4096;
