@@ -1,8 +1,10 @@
 #include "classes/Embed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "classes/FontFutura.h"
 #include "classes/ImpactFont.h"
@@ -21,9 +23,30 @@ namespace {
 
 using platform::Files;
 
+// A stand-alone picture drawn at more than one pixel size. Every source is shown at the
+// picture's size (w x h), so a source with more pixels only makes it sharper.
+struct PictureSource {
+    std::string file;
+    int w = 0, h = 0;
+};
+struct PictureEntry {
+    int w = 0, h = 0;
+    std::vector<PictureSource> sources;  // from the fewest pixels to the most
+};
+using PictureIndex = std::map<std::string, PictureEntry, std::less<>>;
+
+// A frame's rectangle in the sheet, and how many of its pixels stand for one of the density's
+// own sheet (1 there; more in a sharper sheet).
+struct SheetFrame {
+    platform::Rectangle rect;
+    double density = 1;
+};
+using SheetIndex = std::map<std::string, SheetFrame, std::less<>>;
+
 struct Assets {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+    SheetIndex frames;
     std::shared_ptr<platform::BitmapData> sheet;
+    PictureIndex pictures;
     std::string factor;
     double scale = 1;
 };
@@ -47,19 +70,152 @@ std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
     return platform::decodeImage(*bytes, nullptr, limits);
 }
 
-std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::string& rel) {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+std::optional<nlohmann::json> readJson(const std::string& rel) {
     auto text = Files::readText(Files::Root::Application, rel);
-    auto json = text ? platform::parseJson(*text) : std::nullopt;
+    return text ? platform::parseJson(*text) : std::nullopt;
+}
+
+// A sharper sheet's frames have more pixels, at most this many times over.
+constexpr double kMaxSheetDensity = 8;
+
+bool densityFits(const nlohmann::json* d) {
+    return d && d->is_number() && d->get<double>() > 1 && d->get<double>() <= kMaxSheetDensity;
+}
+
+// The frames of a plain sheet, all of density 1. A sharper sheet (density given) gives each
+// frame that density or its own "density" member; one that is not a number above 1 and at most
+// kMaxSheetDensity empties the whole index.
+SheetIndex readIndex(const std::optional<nlohmann::json>& json, std::optional<double> density = std::nullopt) {
+    SheetIndex frames;
     const nlohmann::json* all = json ? platform::jsonMember(*json, "frames") : nullptr;
     if (!all || !all->is_object()) return frames;
     for (auto it = all->begin(); it != all->end(); ++it) {
         const nlohmann::json* f = platform::jsonMember(it.value(), "frame");
         if (!f) continue;
-        frames[it.key()] = {platform::jsonNumber(*f, "x"), platform::jsonNumber(*f, "y"), platform::jsonNumber(*f, "w"),
-                            platform::jsonNumber(*f, "h")};
+        SheetFrame& frame = frames[it.key()];
+        frame.rect = {platform::jsonNumber(*f, "x"), platform::jsonNumber(*f, "y"), platform::jsonNumber(*f, "w"),
+                      platform::jsonNumber(*f, "h")};
+        if (!density) continue;
+        const nlohmann::json* own = platform::jsonMember(it.value(), "density");
+        if (own && !densityFits(own)) return {};
+        frame.density = own ? own->get<double>() : *density;
     }
     return frames;
+}
+
+// Far more than the game ships; an index past these is not ours.
+constexpr std::size_t kMaxIndexedPictures = 64;
+constexpr std::size_t kMaxSources = 4;
+constexpr int kMaxPictureSide = 4096;
+
+bool plainName(std::string_view s) {
+    return !s.empty() && s.size() <= 64 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+int side(const nlohmann::json& object, const char* key, const std::string& where) {
+    const nlohmann::json* v = platform::jsonMember(object, key);
+    if (!v || !v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > kMaxPictureSide)
+        throw std::runtime_error(where + ": " + key + " is not a whole number from 1 to " +
+                                 std::to_string(kMaxPictureSide));
+    return int(v->get<long long>());
+}
+
+// Sources are named after their picture and density, "<name>_<factor>.png" or
+// "<name>_<factor>_<variant>.png", so an index can only point at pictures beside it.
+bool sourceNameFits(std::string_view file, const std::string& name, const std::string& factor) {
+    const std::string stem = name + "_" + factor;
+    if (file.size() < stem.size() + 4 || file.substr(0, stem.size()) != stem || file.substr(file.size() - 4) != ".png")
+        return false;
+    std::string_view variant = file.substr(stem.size(), file.size() - 4 - stem.size());
+    if (variant.empty()) return true;
+    return variant.size() > 1 && variant[0] == '_' && plainName(variant.substr(1)) &&
+           variant.substr(1).find('_') == std::string_view::npos;
+}
+
+// {"pictures": {"<name>": {"w", "h", "sources": [{"file", "w", "h"}, ...]}}}: throws, naming the
+// fault, for anything else.
+PictureIndex parsePictureIndex(const std::string& text, const std::string& factor) {
+    auto json = platform::parseJson(text);
+    if (!json) throw std::runtime_error("not JSON");
+    const nlohmann::json* all = platform::jsonMember(*json, "pictures");
+    if (!all || !all->is_object()) throw std::runtime_error("no \"pictures\" object");
+    if (all->size() > kMaxIndexedPictures) throw std::runtime_error("too many pictures");
+    PictureIndex index;
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        const std::string& name = it.key();
+        if (!plainName(name)) throw std::runtime_error("a picture name is not lower case letters, digits and _");
+        PictureEntry entry;
+        entry.w = side(it.value(), "w", name);
+        entry.h = side(it.value(), "h", name);
+        const nlohmann::json* sources = platform::jsonMember(it.value(), "sources");
+        if (!sources || !sources->is_array() || sources->empty() || sources->size() > kMaxSources)
+            throw std::runtime_error(name + ": sources is not a list of 1 to " + std::to_string(kMaxSources));
+        for (const auto& s : *sources) {
+            PictureSource source;
+            source.file = platform::jsonString(s, "file");
+            if (!sourceNameFits(source.file, name, factor))
+                throw std::runtime_error(name + ": source \"" + source.file + "\" is not a picture of that name");
+            source.w = side(s, "w", name);
+            source.h = side(s, "h", name);
+            // Both sides grow by the same density, to within a pixel.
+            if (std::abs(double(source.w) * entry.h - double(source.h) * entry.w) > std::max(entry.w, entry.h))
+                throw std::runtime_error(name + ": " + source.file + " is not the picture's shape");
+            if (!entry.sources.empty() && source.w <= entry.sources.back().w)
+                throw std::runtime_error(name + ": sources are not from the fewest pixels to the most");
+            entry.sources.push_back(std::move(source));
+        }
+        index[name] = std::move(entry);
+    }
+    return index;
+}
+
+// A missing index leaves every picture at its pixel size; a broken one is reported and does
+// the same, so the screens still build.
+PictureIndex readPictureIndex(const std::string& factor) {
+    const std::string rel = "embed/pictures_" + factor + ".json";
+    auto text = Files::readText(Files::Root::Application, rel);
+    if (!text) return {};
+    try {
+        return parsePictureIndex(*text, factor);
+    } catch (const std::runtime_error& e) {
+        platform::reportUncaught(std::make_exception_ptr(
+            std::runtime_error(rel + " refused (" + e.what() + "): pictures show at their pixel size")));
+        return {};
+    }
+}
+
+// The fewest pixels that still cover the asset scale, else the most there are.
+const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
+    for (const auto& s : entry.sources)
+        if (double(s.w) / entry.w >= scale - 1e-9) return s;
+    return entry.sources.back();
+}
+
+// A phone larger than its density's own screen shows sheet frames larger than drawn; the
+// density's sharper sheet, when there is one, is drawn at meta.density times the pixels, or a
+// frame's own density where its owners enlarge it further. One that does not read is reported
+// and the plain sheet serves.
+bool readSharperSheet(Assets& a) {
+    const std::string rel = "embed/spritesheet_json_" + a.factor + "_hd.json";
+    if (!Files::exists(Files::Root::Application, rel)) return false;
+    auto json = readJson(rel);
+    const nlohmann::json* meta = json ? platform::jsonMember(*json, "meta") : nullptr;
+    const nlohmann::json* density = meta ? platform::jsonMember(*meta, "density") : nullptr;
+    std::string fault;
+    if (!densityFits(density)) fault = "its meta.density is not a number above 1 and at most 8";
+    auto frames = fault.empty() ? readIndex(json, density->get<double>()) : SheetIndex{};
+    if (fault.empty() && frames.empty()) fault = "it lists no frames, or a frame's density is not above 1 and at most 8";
+    auto sheet = fault.empty() ? decodeFile("embed/spritesheet_" + a.factor + "_hd.png") : nullptr;
+    if (fault.empty() && !sheet) fault = "its sheet does not decode";
+    if (!fault.empty()) {
+        platform::reportUncaught(std::make_exception_ptr(
+            std::runtime_error(rel + " refused (" + fault + "): the plain sheet serves")));
+        return false;
+    }
+    a.frames = std::move(frames);
+    a.sheet = std::move(sheet);
+    return true;
 }
 
 bool registered(const std::string& family) {
@@ -92,8 +248,11 @@ void Embed::init() {
         a.factor = "2";
         a.scale = std::min(w / 192.0, h / 256.0);
     }
-    a.frames = readIndex("embed/spritesheet_json_" + a.factor + ".json");
-    a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    if (a.scale <= 1 || !readSharperSheet(a)) {
+        a.frames = readIndex(readJson("embed/spritesheet_json_" + a.factor + ".json"));
+        a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    }
+    a.pictures = readPictureIndex(a.factor);
     if (!registered(FontFutura::fontName) || !registered(ImpactFont::fontName))
         platform::Fonts::registerBundled((Files::applicationRoot() / "fonts").string());
 }
@@ -115,17 +274,19 @@ std::shared_ptr<platform::Bitmap> Embed::getAssetAsBitmap(std::string_view asset
     auto& a = assets();
     auto frame = a.frames.find(std::string(asset_name) + ".png");
     std::shared_ptr<platform::BitmapData> pixels;
+    double density = 1;
     if (frame == a.frames.end() || !a.sheet) {
         reportMissing(std::string(asset_name));
         pixels = std::make_shared<platform::BitmapData>(0, 0);
     } else {
-        const platform::Rectangle& r = frame->second;
+        const platform::Rectangle& r = frame->second.rect;
         pixels = std::make_shared<platform::BitmapData>(int(r.width), int(r.height), true, 0);
         pixels->copyPixels(*a.sheet, r, {0, 0});
+        density = frame->second.density;
     }
     auto bitmap = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Always, smooth);
-    bitmap->setScaleX(a.scale);
-    bitmap->setScaleY(a.scale);
+    bitmap->setScaleX(a.scale / density);
+    bitmap->setScaleY(a.scale / density);
     disposeOnRemoval(*bitmap);
     return bitmap;
 }
@@ -139,11 +300,14 @@ std::shared_ptr<platform::Sprite> Embed::getAssetAsSprite9Grid(std::string_view 
                                                                std::optional<platform::Rectangle> grid_rect) {
     // The panel works in the sheet's own pixels.
     auto frame = getAssetAsBitmap(asset_name, true);
+    auto known = assets().frames.find(std::string(asset_name) + ".png");
+    const double density = known != assets().frames.end() ? known->second.density : 1;
     frame->setScaleX(1);
     frame->setScaleY(1);
     auto sliced = Bitmap9Grid::slice(*frame, grid_rect);
     // Stretched k times larger, then the whole shrunk by 1/k: the corners show at sheet size / k.
-    double k = std::max(Size::stageScale(), 1.0);
+    // A sharper sheet's corners have more pixels, not more size.
+    double k = std::max(Size::stageScale(), 1.0) * density;
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     auto container = platform::make<platform::Sprite>();
@@ -164,7 +328,7 @@ void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangl
     auto sliced = std::dynamic_pointer_cast<platform::NineSlice>(container->getChildAt(0));
     if (!sliced) return;
     // The slices stretch; the container's 1/k shrink, and with it the corners' size, stays.
-    double k = std::max(Size::stageScale(), 1.0);
+    double k = container->scaleX() > 0 ? 1 / container->scaleX() : std::max(Size::stageScale(), 1.0);
     sliced->setWidth(size_rect.width * k);
     sliced->setHeight(size_rect.height * k);
     panel.setX(size_rect.x);
@@ -173,13 +337,31 @@ void Embed::setSprite9GridRect(platform::Sprite& panel, const platform::Rectangl
 
 std::shared_ptr<platform::Sprite> Embed::getEmbedAsSprite(std::string_view asset_name, std::string_view ref_point,
                                                           int the_x, int the_y) {
-    std::string file = std::string(asset_name) + "_" + assets().factor;
-    auto pixels = decodeFile("embed/" + file + ".png");
+    const auto& a = assets();
+    const std::string file = std::string(asset_name) + "_" + a.factor;
+    std::shared_ptr<platform::BitmapData> pixels;
+    double scaleX = 1, scaleY = 1;
+    if (auto entry = a.pictures.find(asset_name); entry != a.pictures.end()) {
+        const PictureSource& source = sourceFor(entry->second, a.scale);
+        pixels = decodeFile("embed/" + source.file);
+        if (pixels && pixels->width() == source.w && pixels->height() == source.h) {
+            scaleX = double(entry->second.w) / source.w;
+            scaleY = double(entry->second.h) / source.h;
+        } else {
+            platform::reportUncaught(std::make_exception_ptr(std::runtime_error(
+                "embed/" + source.file + " is not the " + std::to_string(source.w) + " x " +
+                std::to_string(source.h) + " picture its index gives: " + file + " shows instead")));
+            pixels = nullptr;
+        }
+    }
+    if (!pixels) pixels = decodeFile("embed/" + file + ".png");
     if (!pixels) {
         reportMissing(file);
         pixels = std::make_shared<platform::BitmapData>(0, 0);
     }
     auto picture = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Auto, true);
+    picture->setScaleX(scaleX);
+    picture->setScaleY(scaleY);
     disposeOnRemoval(*picture);
     auto sprite = anchored(picture, ref_point);
     sprite->setX(the_x);

@@ -28,10 +28,15 @@ public:
     static constexpr const char* CENTER = "center";
 
     // Chooses the density and asset scale from Size (init it first), reads that density's
-    // index and sheet from the application folder's embed/, and registers the two fonts.
+    // index and sheet and its pictures' index from the application folder's embed/, and
+    // registers the two fonts. A phone larger than the density's own screen (asset scale above
+    // 1) takes the density's sharper sheet (spritesheet_<density>_hd, drawn at the density its
+    // index's meta gives) when there is one. An index that does not read is reported and the
+    // plain assets serve.
     static void init();
 
-    // A new copy of a sheet frame, scaled by asset_scale, pixel snapping always on.
+    // A new copy of a sheet frame, pixel snapping always on, shown at its size in the density's
+    // own sheet times asset_scale: from a sharper sheet, scaled by asset_scale / its density.
     static std::shared_ptr<platform::Bitmap> getAssetAsBitmap(std::string_view asset_name, bool smooth = true);
     // Such a bitmap in a sprite whose origin is the anchor point.
     static std::shared_ptr<platform::Sprite> getAssetAsSprite(std::string_view asset_name,
@@ -45,8 +50,10 @@ public:
     // Gives such a panel a new size and position; its corners keep their size. Anything else
     // is left alone.
     static void setSprite9GridRect(platform::Sprite& panel, const platform::Rectangle& size_rect);
-    // The stand-alone picture <asset_name>_<density>, unscaled and smoothed, in a sprite whose
-    // origin is the anchor point, placed at (the_x, the_y).
+    // The stand-alone picture <asset_name>_<density>, smoothed, in a sprite whose origin is the
+    // anchor point, placed at (the_x, the_y). It shows at the density's own size: its pixel
+    // size, or the size embed/pictures_<density>.json gives it when that index lists sources
+    // with more pixels; of those the fewest that cover the asset scale are decoded.
     static std::shared_ptr<platform::Sprite> getEmbedAsSprite(std::string_view asset_name,
                                                               std::string_view ref_point = TOP_L, int the_x = 0,
                                                               int the_y = 0);

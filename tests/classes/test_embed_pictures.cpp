@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -11,7 +13,9 @@
 #include "classes/managers/Size.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/text/Fonts.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -116,6 +120,99 @@ TEST(EmbedPicturesTest, AnchorsPlaceThePictureSoThatTheAnchorIsTheOrigin) {
     EXPECT_EQ(about->y(), 7);
 }
 
+// The fixture's density "4" picture about1 is 14 x 6 red pixels; these give it a sharper blue
+// source of 21 x 9 (density 1.5) and an index listing both, then read the assets again.
+const char* kGoodIndex = R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [
+    {"file": "about1_4.png", "w": 14, "h": 6}, {"file": "about1_4_hd.png", "w": 21, "h": 9}]}}})";
+
+void installSharperSource(Phone& phone, const std::string& index, int w = 21, int h = 9) {
+    const auto& app = phone.folders.application();
+    support::writeBytes(app / "embed/about1_4_hd.png", platform::encodePng(platform::BitmapData(w, h, true, phonetest::kBlue)));
+    support::writeFile(app / "embed/pictures_4.json", index);
+    phone.faults.clear();
+    Embed::init();
+}
+
+std::shared_ptr<platform::Bitmap> standAlone(std::shared_ptr<platform::Sprite>& holder) {
+    holder = Embed::getEmbedAsSprite("about1", Embed::CENTER);
+    return std::dynamic_pointer_cast<platform::Bitmap>(holder->getChildAt(0));
+}
+
+TEST(EmbedPicturesTest, APictureShowsAtItsIndexedSizeFromTheFewestPixelsThatCoverTheAssetScale) {
+    struct Case {
+        int width, height;
+        int pixels;  // the width of the source decoded
+    };
+    // Asset scales 1.40625, 1 and 0.703125; 1.6 is beyond every source, so the sharpest serves.
+    for (Case c : {Case{1080, 1920, 21}, Case{768, 1024, 14}, Case{540, 960, 14}, Case{1229, 1640, 21}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Phone phone(c.width, c.height);
+        installSharperSource(phone, kGoodIndex);
+        std::shared_ptr<platform::Sprite> holder;
+        auto picture = standAlone(holder);
+        ASSERT_TRUE(picture && picture->bitmapData());
+        EXPECT_EQ(picture->bitmapData()->width(), c.pixels);
+        EXPECT_DOUBLE_EQ(picture->width(), 14);
+        EXPECT_DOUBLE_EQ(picture->height(), 6);
+        EXPECT_EQ(picture->x(), -7);
+        EXPECT_EQ(picture->y(), -3);
+        EXPECT_TRUE(picture->smoothing());
+        phone.stage->addChild(holder);
+        holder->setX(100);
+        holder->setY(100);
+        EXPECT_EQ(phone.render().getPixel32(100, 100), c.pixels == 21 ? phonetest::kBlue : phonetest::kRed);
+        EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+    }
+}
+
+TEST(EmbedPicturesTest, ABrokenPictureIndexIsReportedOnceAndPicturesShowAtTheirPixelSize) {
+    const char* broken[] = {
+        "{\"pictures\": ",
+        R"({"list": {}})",
+        R"({"pictures": []})",
+        R"({"pictures": {"About1": {"w": 14, "h": 6, "sources": [{"file": "About1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 0, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14.5, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 5000}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": []}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "../about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_3.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4_hd/x.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4_hd.png", "w": 21, "h": 12}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [
+            {"file": "about1_4_hd.png", "w": 21, "h": 9}, {"file": "about1_4.png", "w": 14, "h": 6}]}}})",
+        R"({"pictures": {"about1": {"w": 14, "h": 6, "sources": [{"file": "about1_4.png", "w": 14, "h": 6},
+            {"file": "about1_4_a.png", "w": 21, "h": 9}, {"file": "about1_4_b.png", "w": 28, "h": 12},
+            {"file": "about1_4_c.png", "w": 35, "h": 15}, {"file": "about1_4_d.png", "w": 42, "h": 18}]}}})",
+    };
+    for (const char* index : broken) {
+        SCOPED_TRACE(index);
+        Phone phone(1080, 1920);
+        installSharperSource(phone, index);
+        ASSERT_EQ(phone.faults.size(), 1u);
+        EXPECT_NE(phone.faults[0].find("embed/pictures_4.json"), std::string::npos);
+        std::shared_ptr<platform::Sprite> holder;
+        auto picture = standAlone(holder);
+        ASSERT_TRUE(picture && picture->bitmapData());
+        EXPECT_EQ(picture->bitmapData()->width(), 14);
+        EXPECT_EQ(picture->scaleX(), 1);
+        EXPECT_EQ(phone.faults.size(), 1u);
+    }
+}
+
+TEST(EmbedPicturesTest, ASourceThatIsNotTheIndexedPictureIsReportedAndThePlainOneShows) {
+    Phone phone(1080, 1920);
+    installSharperSource(phone, kGoodIndex, 20, 9);
+    ASSERT_TRUE(phone.faults.empty());
+    std::shared_ptr<platform::Sprite> holder;
+    auto picture = standAlone(holder);
+    ASSERT_TRUE(picture && picture->bitmapData());
+    EXPECT_EQ(picture->bitmapData()->width(), 14);
+    EXPECT_EQ(picture->scaleX(), 1);
+    ASSERT_EQ(phone.faults.size(), 1u);
+    EXPECT_NE(phone.faults[0].find("about1_4_hd.png"), std::string::npos);
+}
+
 bool isRed(std::uint32_t p) { return ((p >> 16) & 0xff) > 128 && (p & 0xff) < 128; }
 bool isInked(std::uint32_t p) { return (p & 0xffffff) != 0; }
 
@@ -164,6 +261,90 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
             EXPECT_FALSE(isRed(frame.getPixel32(x0 + int(r.width / 2), y0 + int(r.height / 2))));
             EXPECT_FALSE(isInked(frame.getPixel32(x1 + 2, y0 + int(r.height / 2))));
         }
+    }
+}
+
+// A sharper density "4" sheet: the marker at the meta's density, 6 x 3 (1.5 times 4 x 2), and
+// the panel at a density of its own, 80 x 80 (twice 40 x 40), its corners red around a blue
+// centre row and column 39.
+void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true,
+                         const nlohmann::json& panelDensity = 2) {
+    platform::BitmapData sheet(90, 80, true, 0xFF808080);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) sheet.setPixel32(x, y, phonetest::kGreen);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) sheet.setPixel32(8 + x, y, x != 39 && y != 39 ? phonetest::kRed : phonetest::kBlue);
+    nlohmann::json index = {
+        {"frames",
+         {{"marker.png", {{"frame", {{"x", 0}, {"y", 0}, {"w", 6}, {"h", 3}}}}},
+          {"panel.png", {{"frame", {{"x", 8}, {"y", 0}, {"w", 80}, {"h", 80}}}, {"density", panelDensity}}}}}};
+    if (!meta.is_null()) index["meta"] = meta;
+    const auto& app = phone.folders.application();
+    if (withPicture) support::writeBytes(app / "embed/spritesheet_4_hd.png", platform::encodePng(sheet));
+    support::writeFile(app / "embed/spritesheet_json_4_hd.json", index.dump());
+    phone.faults.clear();
+    Embed::init();
+}
+
+TEST(EmbedPicturesTest, APhoneLargerThanItsDensitysScreenTakesTheSharperSheetAtTheSameShownSizes) {
+    struct Case {
+        int width, height;
+        int markerPixels;
+    };
+    for (Case c : {Case{1080, 1920, 6}, Case{768, 1024, 4}, Case{540, 960, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Phone phone(c.width, c.height);
+        installSharperSheet(phone, {{"density", 1.5}});
+        auto marker = Embed::getAssetAsBitmap("marker");
+        ASSERT_TRUE(marker->bitmapData());
+        EXPECT_EQ(marker->bitmapData()->width(), c.markerPixels);
+        EXPECT_DOUBLE_EQ(marker->width(), 4 * Embed::asset_scale());
+        EXPECT_DOUBLE_EQ(marker->height(), 2 * Embed::asset_scale());
+
+        // The panel's corners show at the plain sheet's 19 pixels over the stage scale, also
+        // once it is resized.
+        auto panel = Embed::getAssetAsSprite9Grid("panel", {10, 12, 200, 100});
+        phone.stage->addChild(panel);
+        int corner = int(19 / Size::stageScale() + 0.5);
+        for (double width : {200.0, 300.0}) {
+            Embed::setSprite9GridRect(*panel, {10, 12, width, 100});
+            const auto& frame = phone.render();
+            EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isRed), corner, 1);
+            EXPECT_NEAR(runLength(frame, 11, 12, 0, 1, isRed), corner, 1);
+            EXPECT_NEAR(runLength(frame, 10, 13, 1, 0, isInked), width, 1);
+        }
+        EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+    }
+}
+
+TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainSheetServes) {
+    struct Case {
+        const char* what;
+        nlohmann::json meta;
+        bool withPicture = true;
+        nlohmann::json panelDensity = 2;
+    };
+    const Case cases[] = {
+        {"no meta", nullptr},
+        {"no density", {{"scale", "4_hd"}}},
+        {"density as text", {{"density", "1.5"}}},
+        {"density 1", {{"density", 1}}},
+        {"density below 1", {{"density", 0.5}}},
+        {"density past 8", {{"density", 9}}},
+        {"no sheet picture", {{"density", 1.5}}, false},
+        {"a frame's density as text", {{"density", 1.5}}, true, "2"},
+        {"a frame's density 0", {{"density", 1.5}}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Phone phone(1080, 1920);
+        installSharperSheet(phone, c.meta, c.withPicture, c.panelDensity);
+        ASSERT_EQ(phone.faults.size(), 1u);
+        EXPECT_NE(phone.faults[0].find("spritesheet_json_4_hd.json"), std::string::npos);
+        auto marker = Embed::getAssetAsBitmap("marker");
+        ASSERT_TRUE(marker->bitmapData());
+        EXPECT_EQ(marker->bitmapData()->width(), 4);
+        EXPECT_DOUBLE_EQ(marker->scaleX(), Embed::asset_scale());
     }
 }
 

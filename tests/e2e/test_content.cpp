@@ -14,16 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "Preloader.h"
 #include "classes/Embed.h"
 #include "classes/managers/Lang.h"
 #include "classes/managers/Size.h"
+#include "classes/managers/Save.h"
 #include "classes/managers/packs/PackManager.h"
+#include "classes/screens/ScreenAbout.h"
+#include "classes/screens/ScreenSupport.h"
+#include "classes/vexlo/ui/InstructionDisplay.h"
 #include "platform/clip/MovieClip.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/io/Device.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
 #include "platform/io/Xml.h"
@@ -674,4 +680,82 @@ TEST_F(ContentCheck, PuzzleEmojiAreSharpOnA1080WidePhone) {
         }
     }
     EXPECT_GT(emoji, 8 * 51);
+}
+
+// The slides, the about and support pictures and the splash, laid out by their own screens on a
+// 1080 x 1920 phone: none is drawn larger than its pixels, and each still takes the place a
+// picture of its density's size takes.
+TEST_F(ContentCheck, StandAlonePicturesAreSharpOnA1080By1920Phone) {
+    auto stage = Stage::create(1080, 1920);
+    Size::init(*stage);
+    Embed::init();
+    Save::init();
+    auto pixelsOf = [](const std::string& name) {
+        auto picture = decodeImage(*Files::readBytes(Files::Root::Application, "embed/" + name + "_4.png"));
+        return picture ? std::pair{picture->width(), picture->height()} : std::pair{0, 0};
+    };
+    struct Shown {
+        std::string name;
+        std::shared_ptr<DisplayObject> sprite;
+    };
+    std::vector<Shown> shown;
+
+    auto slides = make<InstructionDisplay>();
+    stage->addChild(slides);
+    for (std::size_t i = 0; i < slides->slides().size(); ++i)
+        shown.push_back({"about" + std::to_string(i + 1), slides->slides()[i]});
+    ASSERT_EQ(shown.size(), 6u);
+    auto about = make<ScreenAbout>();
+    stage->addChild(about);
+    shown.push_back({"copyright", about->picture()});
+    auto support = make<ScreenSupport>();
+    stage->addChild(support);
+    shown.push_back({"about_support_image", support->picture()});
+
+    for (auto& [name, sprite] : shown) {
+        SCOPED_TRACE(name);
+        auto* holder = static_cast<Sprite*>(sprite.get());
+        ASSERT_EQ(holder->numChildren(), 1);
+        auto picture = std::dynamic_pointer_cast<Bitmap>(holder->getChildAt(0));
+        ASSERT_TRUE(picture && picture->bitmapData());
+        auto onStage = picture->getBounds(stage.get());
+        EXPECT_LE(onStage.width, picture->bitmapData()->width() + 0.5);
+        EXPECT_LE(onStage.height, picture->bitmapData()->height() + 0.5);
+        auto [w, h] = pixelsOf(name);
+        EXPECT_DOUBLE_EQ(picture->width(), w);
+        EXPECT_DOUBLE_EQ(picture->height(), h);
+    }
+
+    device().setScreen(1080, 1920, 160);
+    auto splash = make<Preloader>();
+    stage->addChild(splash);
+    ASSERT_TRUE(splash->picture());
+    auto onStage = splash->picture()->getBounds(stage.get());
+    EXPECT_LE(onStage.width, splash->picture()->bitmapData()->width() + 0.5);
+    EXPECT_LE(onStage.height, splash->picture()->bitmapData()->height() + 0.5);
+    device().setScreen(540, 960, 160);
+
+    stage->removeChildren();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Every sheet frame handed out on a 1080 x 1920 phone has at least as many pixels as it is
+// shown with, and shows at the size its plain density "4" frame shows at.
+TEST_F(ContentCheck, SheetFramesAreSharpOnA1080By1920PhoneAtTheirPlainSize) {
+    auto plain = parseJson(*Files::readText(Files::Root::Application, "embed/spritesheet_json_4.json"));
+    ASSERT_TRUE(plain);
+    auto stage = Stage::create(1080, 1920);
+    Size::init(*stage);
+    Embed::init();
+    for (auto& name : kSheetFrames) {
+        SCOPED_TRACE(name);
+        auto bmp = Embed::getAssetAsBitmap(name);
+        ASSERT_TRUE(bmp && bmp->bitmapData());
+        EXPECT_LE(bmp->width(), bmp->bitmapData()->width());
+        EXPECT_LE(bmp->height(), bmp->bitmapData()->height());
+        const auto& rect = (*plain)["frames"][name + ".png"]["frame"];
+        EXPECT_NEAR(bmp->width(), rect["w"].get<double>() * Embed::asset_scale(), 1e-9);
+        EXPECT_NEAR(bmp->height(), rect["h"].get<double>() * Embed::asset_scale(), 1e-9);
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }

@@ -39,6 +39,7 @@
 #include "classes/vexlo/ui/message/MessageButton.h"
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "platform/clip/MovieClip.h"
+#include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
@@ -558,6 +559,43 @@ TEST_F(SettingsScreens, SupportShowsTheLineOfTheDeviceKind) {
         EXPECT_GE(s->device_text()->y(), s->text()->y() + s->text()->height() + Size::sf(30) - 1);
     }
     Global::device = saved;
+}
+
+// Sheet frames (the only bitmaps drawn with pixel snapping always on) shown on a screen larger
+// than their pixels, as "name WxH pixels shown at WxH".
+void enlargedFrames(const platform::DisplayObject& o, const platform::Stage& stage, std::vector<std::string>& out,
+                    int& frames) {
+    if (!o.visible()) return;
+    if (auto* b = dynamic_cast<const platform::Bitmap*>(&o);
+        b && b->pixelSnapping() == platform::PixelSnapping::Always && b->bitmapData()) {
+        ++frames;
+        auto shown = b->getBounds(&stage);
+        int w = b->bitmapData()->width(), h = b->bitmapData()->height();
+        if (shown.width > w + 1 || shown.height > h + 1)
+            out.push_back(std::to_string(w) + "x" + std::to_string(h) + " pixels shown at " +
+                          std::to_string(int(shown.width)) + "x" + std::to_string(int(shown.height)));
+    }
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) enlargedFrames(*child, stage, out, frames);
+}
+
+// On a 1080 x 1920 phone no screen of the single-player game shows a sheet frame larger than
+// its pixels.
+TEST_F(SettingsScreens, NoScreenShowsASheetFrameLargerThanItsPixelsOnA1080By1920Phone) {
+    Screens phone(1080, 1920);
+    PackManager::packVec[0].getRound(0).setScore(0, 1250);
+    for (const char* name : {"ScreenPack", "ScreenSettings", "ScreenIntro", "ScreenAbout", "ScreenSupport",
+                             "ScreenGameMenu", "ScreenGame", "ScreenGamePyramid", "ScreenGameEnd"}) {
+        SCOPED_TRACE(name);
+        StateManager::state(name);
+        ASSERT_EQ(StateManager::currentStateName(), name);
+        phone.frames(120);
+        std::vector<std::string> enlarged;
+        int frames = 0;
+        enlargedFrames(*phone.stage, *phone.stage, enlarged, frames);
+        EXPECT_GE(frames, 1);
+        EXPECT_TRUE(enlarged.empty()) << ::testing::PrintToString(enlarged);
+    }
 }
 
 class SettingsScreenShots : public ::testing::TestWithParam<std::pair<int, int>> {};

@@ -54,6 +54,9 @@ const std::vector<std::string> standAlonePictures = {"about1", "about2", "about3
                                                      "about_support_image", "copyright"};
 
 const char* densityNames[] = {"2", "3", "4"};
+// The sheets: one per density, then density "4" again with 1.5 times the pixels.
+const char* sheetNames[] = {"2", "3", "4", "4_hd"};
+constexpr int kSheets = 4;
 
 struct Rect {
     int x, y, w, h;
@@ -91,10 +94,11 @@ protected:
             << R"({"packs": [{"id": "pack_wild_animals", "name": "Wild Animals", "pf": "0"},
                              {"id": "pack_mystery", "name": "Mystery Box", "pf": "500"}]})";
         generate(out_);
-        for (int d = 0; d < 3; ++d) {
-            sheets_[d] = decode(out_ / "embed" / (std::string("spritesheet_") + densityNames[d] + ".png"));
+        for (int d = 0; d < kSheets; ++d) {
+            sheets_[d] = decode(out_ / "embed" / (std::string("spritesheet_") + sheetNames[d] + ".png"));
             auto doc = nlohmann::json::parse(
-                readBytes(out_ / "embed" / (std::string("spritesheet_json_") + densityNames[d] + ".json")));
+                readBytes(out_ / "embed" / (std::string("spritesheet_json_") + sheetNames[d] + ".json")));
+            densities_[d] = doc.at("meta").at("density").get<double>();
             for (auto& [key, value] : doc.at("frames").items()) {
                 const auto& f = value.at("frame");
                 frames_[d][key] = {f.at("x").get<int>(), f.at("y").get<int>(), f.at("w").get<int>(), f.at("h").get<int>()};
@@ -119,13 +123,14 @@ protected:
     }
 
     static inline fs::path content_, out_;
-    static inline std::shared_ptr<platform::BitmapData> sheets_[3];
-    static inline std::map<std::string, Rect> frames_[3];
+    static inline std::shared_ptr<platform::BitmapData> sheets_[kSheets];
+    static inline std::map<std::string, Rect> frames_[kSheets];
+    static inline double densities_[kSheets] = {};
 };
 
 TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
-    for (int d = 0; d < 3; ++d) {
-        SCOPED_TRACE(densityNames[d]);
+    for (int d = 0; d < kSheets; ++d) {
+        SCOPED_TRACE(sheetNames[d]);
         ASSERT_TRUE(sheets_[d]);
         const auto& sheet = *sheets_[d];
         EXPECT_LE(sheet.width(), contentgen::sheetMaxSide);
@@ -151,20 +156,35 @@ TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
     }
 }
 
-TEST_F(SheetOutput, FrameSizesScaleOneTwoFour) {
+// The sharper sheet's frames are exactly their density times density "4"'s (the meta's 1.5, or
+// the frame's own), so they show at the same size.
+TEST_F(SheetOutput, FrameSizesScaleOneTwoFourAndTheSharperSheetsDensity) {
+    EXPECT_EQ(densities_[0], 1);
+    EXPECT_EQ(densities_[2], 1);
+    EXPECT_EQ(densities_[3], 1.5);
+    auto index = nlohmann::json::parse(readBytes(out_ / "embed" / "spritesheet_json_4_hd.json"));
+    int enlarged = 0;
     for (const auto& name : requiredFrames) {
-        Rect r2 = frame(0, name), r3 = frame(1, name), r4 = frame(2, name);
+        Rect r2 = frame(0, name), r3 = frame(1, name), r4 = frame(2, name), hd = frame(3, name);
+        const auto& entry = index.at("frames").at(name + ".png");
+        double density = entry.contains("density") ? entry.at("density").get<double>() : 1.5;
+        enlarged += entry.contains("density");
+        EXPECT_EQ(density, contentgen::sharperFrameScale(name)) << name;
+        EXPECT_GE(density, 1.5) << name;
+        EXPECT_EQ(hd.w, r4.w * density) << name;
+        EXPECT_EQ(hd.h, r4.h * density) << name;
         EXPECT_NEAR(r3.w, 2 * r2.w, 1) << name;
         EXPECT_NEAR(r3.h, 2 * r2.h, 1) << name;
         EXPECT_NEAR(r4.w, 2 * r3.w, 1) << name;
         EXPECT_NEAR(r4.h, 2 * r3.h, 1) << name;
     }
+    EXPECT_GT(enlarged, 0);
 }
 
 // The stretched centre is the 1 x 1 square at (w/2 - 1, h/2 - 1); smoothing samples its
 // neighbours, so the rows and columns either side must match the centre's exactly.
 TEST_F(SheetOutput, NineSliceCentresStretchCleanly) {
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < kSheets; ++d)
         for (const auto& name : nineSliceFrames) {
             const auto& sheet = *sheets_[d];
             Rect r = frame(d, name);
@@ -178,18 +198,18 @@ TEST_F(SheetOutput, NineSliceCentresStretchCleanly) {
             for (int x = r.x; x < r.x + r.w && fault.empty(); ++x)
                 for (int dy : {-1, 1})
                     if (sheet.getPixel32(x, cy + dy) != sheet.getPixel32(x, cy)) fault = "column " + std::to_string(x - r.x);
-            EXPECT_EQ(fault, "") << name << " at density " << densityNames[d] << " is not uniform across the centre";
+            EXPECT_EQ(fault, "") << name << " at density " << sheetNames[d] << " is not uniform across the centre";
         }
 }
 
 TEST_F(SheetOutput, FramesAreNotEmpty) {
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < kSheets; ++d)
         for (const auto& name : requiredFrames) {
             Rect r = frame(d, name);
             int solid = 0;
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x) solid += (sheets_[d]->getPixel32(x, y) >> 24) >= 200;
-            EXPECT_GE(solid * 100, r.w * r.h) << name << " at density " << densityNames[d];
+            EXPECT_GE(solid * 100, r.w * r.h) << name << " at density " << sheetNames[d];
         }
 }
 
@@ -202,6 +222,36 @@ TEST_F(SheetOutput, StandAlonePicturesScaleOneTwoFour) {
         EXPECT_NEAR(p3->width(), 2 * p2->width(), 1) << name;
         EXPECT_NEAR(p4->width(), 2 * p3->width(), 1) << name;
         EXPECT_NEAR(p4->height(), 4 * p2->height(), 2) << name;
+    }
+}
+
+// Each density's index lists every picture at its plain picture's size, with sources whose
+// files hold exactly the pixels listed; density "4" adds one at least as large as the slides
+// and the about and support pictures are drawn on a 1080-wide phone (0.8 of its width).
+TEST_F(SheetOutput, EachDensityIndexesItsPicturesWithSharperSourcesForLargePhones) {
+    for (const char* d : densityNames) {
+        SCOPED_TRACE(d);
+        auto index = nlohmann::json::parse(readBytes(out_ / "embed" / (std::string("pictures_") + d + ".json")));
+        ASSERT_EQ(index.at("pictures").size(), standAlonePictures.size());
+        for (const auto& name : standAlonePictures) {
+            SCOPED_TRACE(name);
+            const auto& entry = index.at("pictures").at(name);
+            auto plain = decode(out_ / "embed" / (name + "_" + d + ".png"));
+            ASSERT_TRUE(plain);
+            EXPECT_EQ(entry.at("w").get<int>(), plain->width());
+            EXPECT_EQ(entry.at("h").get<int>(), plain->height());
+            int widest = 0;
+            for (const auto& source : entry.at("sources")) {
+                auto pixels = decode(out_ / "embed" / source.at("file").get<std::string>());
+                ASSERT_TRUE(pixels) << source.at("file");
+                EXPECT_EQ(pixels->width(), source.at("w").get<int>());
+                EXPECT_EQ(pixels->height(), source.at("h").get<int>());
+                widest = std::max(widest, pixels->width());
+            }
+            if (std::string(d) == "4") {
+                EXPECT_GE(widest, 864);
+            }
+        }
     }
 }
 

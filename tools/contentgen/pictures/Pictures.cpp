@@ -1,5 +1,7 @@
 #include "contentgen/pictures/Pictures.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "contentgen/sheet/Sheet.h"
@@ -19,9 +21,23 @@ void writePng(const Context& ctx, const std::string& rel, const platform::Bitmap
 }  // namespace
 
 void writePictures(const Context& ctx) {
-    for (const auto& p : embeddedPictures())
-        for (const auto& d : densities)
-            writePng(ctx, "embed/" + p.name + "_" + d.name + ".png", *paint::render(p.width, p.height, d.scale, p.draw));
+    for (const auto& d : densities) {
+        const std::string density = d.name;
+        nlohmann::json index = {{"pictures", nlohmann::json::object()}};
+        for (const auto& p : embeddedPictures()) {
+            auto plain = paint::render(p.width, p.height, d.scale, p.draw);
+            const std::string stem = p.name + "_" + density;
+            writePng(ctx, "embed/" + stem + ".png", *plain);
+            auto& entry = index["pictures"][p.name];
+            entry = {{"w", plain->width()}, {"h", plain->height()}};
+            entry["sources"].push_back({{"file", stem + ".png"}, {"w", plain->width()}, {"h", plain->height()}});
+            if (density != "4") continue;
+            auto hd = paint::render(p.width, p.height, hdPictureScale, p.draw);
+            writePng(ctx, "embed/" + stem + "_hd.png", *hd);
+            entry["sources"].push_back({{"file", stem + "_hd.png"}, {"w", hd->width()}, {"h", hd->height()}});
+        }
+        writeText(ctx, "embed/pictures_" + density + ".json", index.dump(1));
+    }
 
     for (const auto& s : splashPictures())
         writePng(ctx, "embed/" + s.name + ".png",

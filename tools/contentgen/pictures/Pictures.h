@@ -21,6 +21,13 @@ struct PictureArt {
 };
 const std::vector<PictureArt>& embeddedPictures();
 
+// Density "4" serves every phone from 540 x 960 up. Phones wider than its 768-pixel screen
+// show these pictures larger than drawn (a 1080-wide phone shows the slides and the about and
+// support pictures 864 pixels wide, 1.44 times), so that density also gets them with this
+// many times the pixels, as "<name>_4_hd.png", listed with the plain ones in
+// embed/pictures_<density>.json for the game to pick from.
+inline constexpr double hdPictureScale = 1.5;
+
 // A splash picture, drawn once at its own size: "default" + ("_long") + ("_small" | "_large").
 struct SplashArt {
     std::string name;

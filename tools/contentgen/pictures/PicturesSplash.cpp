@@ -1,5 +1,6 @@
 // The splash pictures: the logo and the host on the studio stage. Square-ish screens get the
-// 3:4 pictures, tall screens the 9:16 ones; small screens the half-size copies.
+// 3:4 pictures, tall screens the 9:16 ones; small screens the half-size copies. The large ones
+// are as wide as a 1080-wide phone, so the splash is never shown larger than drawn there.
 #include <algorithm>
 
 #include "contentgen/pictures/Pictures.h"
@@ -14,7 +15,7 @@ using namespace paint;
 const std::vector<SplashArt>& splashPictures() {
     static const std::vector<SplashArt> all = {
         {"default_small", 384, 512},
-        {"default_large", 768, 1024},
+        {"default_large", 1080, 1440},
         {"default_long_small", 288, 512},
         {"default_long_large", 1080, 1920},
     };

@@ -14,6 +14,13 @@ struct Density {
     double scale;
 };
 inline constexpr Density densities[] = {{"2", 0.25}, {"3", 0.5}, {"4", 1.0}};
+// Density "4" again with more pixels, for phones wider than its 768-pixel screen, which show
+// its frames up to asset scale times larger (1.40625 on a 1080 x 1920 phone). Frame sizes are
+// multiples of 4, so every frame here is exactly its scale times its density "4" size.
+inline constexpr Density sharperSheet = {"4_hd", 1.5};
+// A frame's scale in the sharper sheet: 1.5, or more for a frame its owners enlarge; the index
+// gives such a frame its own "density".
+double sharperFrameScale(const std::string& name);
 
 inline constexpr int sheetGutter = 2;
 inline constexpr int sheetMaxSide = 4096;
@@ -24,7 +31,8 @@ struct BuiltSheet {
 };
 BuiltSheet buildSheet(const Density& density);
 
-// Writes embed/spritesheet_<d>.png and embed/spritesheet_json_<d>.json for every density.
+// Writes embed/spritesheet_<d>.png and embed/spritesheet_json_<d>.json for every density and
+// for the sharper sheet; each index's meta gives its density against density "4"'s own.
 void writeSheets(const Context& ctx);
 
 }  // namespace contentgen
