@@ -5,30 +5,99 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clip/ClipBands.h"
+#include "platform/io/Json.h"
 
 namespace platform {
 
+namespace {
+
+// No model cache: a clip's artwork must be gone when the clip is unloaded.
+std::unique_ptr<rlottie::Animation> animationOf(const std::string& json, const std::string& resourcePath) {
+    return rlottie::Animation::loadFromData(json, "", resourcePath, false);
+}
+
+// Which kTile squares of a rendered frame hold any pixel (premultiplied: clear is all zero).
+std::vector<std::uint8_t> occupiedTiles(cairo_surface_t* surface, int width, int height) {
+    constexpr int t = ClipArtwork::kTile;
+    int across = (width + t - 1) / t, down = (height + t - 1) / t;
+    std::vector<std::uint8_t> tiles(std::size_t(across) * down, 0);
+    auto* pixels = cairo_image_surface_get_data(surface);
+    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
+        std::uint8_t* marks = &tiles[std::size_t(y / t) * across];
+        for (int i = 0; i < across; ++i) {
+            if (marks[i]) continue;
+            std::uint32_t any = 0;
+            for (int x = i * t, end = std::min(width, x + t); x < end; ++x) any |= row[x];
+            marks[i] = any != 0;
+        }
+    }
+    return tiles;
+}
+
+bool tileDiffers(cairo_surface_t* a, cairo_surface_t* b, int col, int rowOfTiles, int width, int height) {
+    constexpr int t = ClipArtwork::kTile;
+    auto* pa = cairo_image_surface_get_data(a);
+    auto* pb = cairo_image_surface_get_data(b);
+    auto sa = static_cast<std::size_t>(cairo_image_surface_get_stride(a));
+    auto sb = static_cast<std::size_t>(cairo_image_surface_get_stride(b));
+    int x0 = col * t, bytes = (std::min(width, x0 + t) - x0) * 4;
+    for (int y = rowOfTiles * t, end = std::min(height, y + t); y < end; ++y)
+        if (std::memcmp(pa + y * sa + x0 * 4, pb + y * sb + x0 * 4, std::size_t(bytes)) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<ClipArtwork> ClipArtwork::load(const std::string& lottieJson, const std::string& resourcePath,
                                                double width, double height, int clipFrames, std::string& error) {
-    // No model cache: a clip's artwork must be gone when the clip is unloaded.
-    auto animation = rlottie::Animation::loadFromData(lottieJson, "", resourcePath, false);
-    if (!animation) {
+    std::vector<Band> bands;
+    if (jsonDepthWithin(lottieJson)) {
+        auto root = nlohmann::ordered_json::parse(lottieJson, nullptr, false);
+        auto split = root.is_discarded() ? std::vector<ClipBand>{} : splitLottie(root);
+        if (split.size() > 1) {
+            for (auto& b : split) {
+                auto animation = animationOf(b.lottie.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                                             resourcePath);
+                if (!animation) break;
+                bands.push_back({std::move(animation), b.stillFrom});
+            }
+            // Every band runs on the same timeline, or the whole is drawn as one.
+            bool same = bands.size() == split.size();
+            for (auto& b : bands) same = same && b.animation->totalFrame() == bands.front().animation->totalFrame();
+            if (!same) bands.clear();
+        } else if (split.size() == 1) {
+            bands.push_back({nullptr, split.front().stillFrom});
+        }
+    }
+    if (bands.size() <= 1) {
+        int still = bands.empty() ? ClipBand::kNever : bands.front().stillFrom;
+        bands.clear();
+        bands.push_back({animationOf(lottieJson, resourcePath), still});
+    }
+    if (!bands.front().animation) {
         error = "the Lottie artwork cannot be rendered";
         return nullptr;
     }
-    if (animation->totalFrame() < 1) {
+    if (bands.front().animation->totalFrame() < 1) {
         error = "the Lottie artwork has no frames";
         return nullptr;
     }
-    return std::unique_ptr<ClipArtwork>(new ClipArtwork(std::move(animation), width, height, clipFrames));
+    return std::unique_ptr<ClipArtwork>(new ClipArtwork(std::move(bands), width, height, clipFrames));
 }
 
-ClipArtwork::ClipArtwork(std::unique_ptr<rlottie::Animation> animation, double width, double height, int clipFrames)
-    : animation_(std::move(animation)),
+ClipArtwork::ClipArtwork(std::vector<Band> bands, double width, double height, int clipFrames)
+    : bands_(std::move(bands)),
       width_(width),
       height_(height),
       clipFrames_(std::max(1, clipFrames)),
-      lottieFrames_(static_cast<int>(animation_->totalFrame())) {}
+      lottieFrames_(static_cast<int>(bands_.front().animation->totalFrame())) {}
 
 ClipArtwork::~ClipArtwork() {
     for (auto& e : cache_) cairo_surface_destroy(e.surface);
@@ -41,21 +110,42 @@ int ClipArtwork::lottieFrame(int clipFrame) const {
     return static_cast<int>(std::lround(double(clipFrame - 1) * (lottieFrames_ - 1) / (clipFrames_ - 1)));
 }
 
+int ClipArtwork::bandFrame(std::size_t band, int f) const {
+    int still = 0;
+    if (band < bands_.size()) still = bands_[band].stillFrom;
+    else
+        for (auto& b : bands_) still = std::max(still, b.stillFrom);
+    return std::min(f, still);
+}
+
+std::uint64_t ClipArtwork::renders() const {
+    std::uint64_t n = 0;
+    for (auto& b : bands_) n += b.renders;
+    return n;
+}
+
 std::size_t ClipArtwork::cachedBytes() const {
     std::size_t n = 0;
     for (auto& e : cache_) n += std::size_t(e.width) * e.height * 4;
     return n;
 }
 
+bool ClipArtwork::pixelSize(double sx, double sy, int& w, int& h) const {
+    double pw = width_ * sx, ph = height_ * sy;
+    if (!(pw >= 0.5 && ph >= 0.5) || !std::isfinite(pw) || !std::isfinite(ph)) return false;
+    double shrink = std::min({1.0, kMaxSide / pw, kMaxSide / ph});
+    w = std::max(1, int(std::lround(pw * shrink)));
+    h = std::max(1, int(std::lround(ph * shrink)));
+    return true;
+}
+
 void ClipArtwork::draw(cairo_t* cr, int clipFrame, double alpha) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    double pw = width_ * std::hypot(m.xx, m.yx), ph = height_ * std::hypot(m.xy, m.yy);
-    if (!(pw >= 0.5 && ph >= 0.5) || !std::isfinite(pw) || !std::isfinite(ph)) return;
-    double shrink = std::min({1.0, kMaxSide / pw, kMaxSide / ph});
-    int w = std::max(1, int(std::lround(pw * shrink))), h = std::max(1, int(std::lround(ph * shrink)));
-    cairo_surface_t* surface = frameSurface(lottieFrame(clipFrame), w, h);
-    if (!surface) return;
+    int w = 0, h = 0;
+    if (!pixelSize(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy), w, h)) return;
+    int f = lottieFrame(clipFrame);
+    pinFrom_ = useClock_ + 1;
 
     cairo_save(cr);
     cairo_scale(cr, width_ / w, height_ / h);
@@ -68,19 +158,115 @@ void ClipArtwork::draw(cairo_t* cr, int clipFrame, double alpha) {
         cairo_identity_matrix(cr);
         cairo_translate(cr, std::round(d.x0), std::round(d.y0));
     }
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), onePixel ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, alpha);
+    auto paint = [&](Entry* e, double a) {
+        if (!e) return;
+        cairo_set_source_surface(cr, e->surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), onePixel ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, a);
+    };
+    if (bands_.size() == 1) {
+        paint(entry(0, bandFrame(0, f), w, h), alpha);
+    } else if (!onePixel) {
+        // Scaled: the bands composed first, so the filter sees the picture they make.
+        paint(entry(bands_.size(), bandFrame(bands_.size(), f), w, h), alpha);
+    } else {
+        // Translucent: the bands fade as one picture, not one through the other.
+        bool group = alpha < 1;
+        if (group) cairo_push_group(cr);
+        for (std::size_t b = 0; b < bands_.size(); ++b) paint(entry(b, bandFrame(b, f), w, h), 1.0);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+    }
     cairo_restore(cr);
+    pinFrom_ = kNoPin;
 }
 
-cairo_surface_t* ClipArtwork::frameSurface(int lottieFrame, int width, int height) {
+std::optional<std::vector<Rectangle>> ClipArtwork::changedAreas(int from, int to, const Matrix& m) {
+    int w = 0, h = 0;
+    if (!pixelSize(std::hypot(m.a, m.b), std::hypot(m.c, m.d), w, h)) return std::nullopt;
+    int lf = lottieFrame(from), lt = lottieFrame(to);
+    int across = (w + kTile - 1) / kTile, down = (h + kTile - 1) / kTile;
+    std::vector<std::uint8_t> changed(std::size_t(across) * down, 0);
+    bool any = false;
+    pinFrom_ = useClock_ + 1;
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        int ka = bandFrame(b, lf), kb = bandFrame(b, lt);
+        if (ka == kb) continue;
+        Entry* was = find(b, ka, w, h);
+        if (!was) {
+            pinFrom_ = kNoPin;
+            return std::nullopt;
+        }
+        // Pinned, so it outlives the render below.
+        cairo_surface_t* old = was->surface;
+        std::vector<std::uint8_t> oldTiles = was->tiles;
+        Entry* now = entry(b, kb, w, h);
+        if (!now) {
+            pinFrom_ = kNoPin;
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (!changed[i] && (oldTiles[i] || now->tiles[i]) &&
+                tileDiffers(old, now->surface, int(i % across), int(i / across), w, h)) {
+                changed[i] = 1;
+                any = true;
+            }
+    }
+    pinFrom_ = kNoPin;
+    std::vector<Rectangle> areas;
+    if (!any) return areas;
+
+    // Touching squares make one area.
+    double kx = width_ / w, ky = height_ / h;
+    std::vector<std::size_t> queue;
+    for (std::size_t start = 0; start < changed.size(); ++start) {
+        if (changed[start] != 1) continue;
+        int l = int(start % across), r = l, t = int(start / across), btm = t;
+        queue.assign(1, start);
+        changed[start] = 2;
+        while (!queue.empty()) {
+            std::size_t i = queue.back();
+            queue.pop_back();
+            int cx = int(i % across), cy = int(i / across);
+            l = std::min(l, cx), r = std::max(r, cx), t = std::min(t, cy), btm = std::max(btm, cy);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = cx + dx, ny = cy + dy;
+                    if (nx < 0 || ny < 0 || nx >= across || ny >= down) continue;
+                    std::size_t n = std::size_t(ny) * across + nx;
+                    if (changed[n] == 1) {
+                        changed[n] = 2;
+                        queue.push_back(n);
+                    }
+                }
+        }
+        // Room for the filter when shown scaled.
+        double x0 = l * kTile - 2, y0 = t * kTile - 2;
+        double x1 = std::min(w, (r + 1) * kTile) + 2, y1 = std::min(h, (btm + 1) * kTile) + 2;
+        areas.push_back({x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky});
+    }
+    if (areas.size() > kMaxAreas) {
+        Rectangle all = areas.front();
+        for (auto& a : areas) all = all.united(a);
+        areas.assign(1, all);
+    }
+    return areas;
+}
+
+ClipArtwork::Entry* ClipArtwork::find(std::size_t band, int frame, int width, int height) {
     ++useClock_;
     for (auto& e : cache_)
-        if (e.frame == lottieFrame && e.width == width && e.height == height) {
+        if (e.band == band && e.frame == frame && e.width == width && e.height == height) {
             e.lastUse = useClock_;
-            return e.surface;
+            return &e;
         }
+    return nullptr;
+}
+
+ClipArtwork::Entry* ClipArtwork::entry(std::size_t band, int frame, int width, int height) {
+    if (Entry* e = find(band, frame, width, height)) return e;
 
     // A playing clip replaces its oldest frame each time: keep the pixels, skip the allocation.
     cairo_surface_t* surface = evict(width, height);
@@ -89,26 +275,50 @@ cairo_surface_t* ClipArtwork::frameSurface(int lottieFrame, int width, int heigh
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    // Both are premultiplied ARGB32 in native byte order; rlottie clears the area it draws.
-    cairo_surface_flush(surface);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    animation_->renderSync(static_cast<std::size_t>(lottieFrame),
-                           rlottie::Surface(pixels, std::size_t(width), std::size_t(height), stride), false);
-    cairo_surface_mark_dirty(surface);
-    ++renders_;
-    cache_.push_back({lottieFrame, width, height, surface, useClock_});
-    return surface;
+    std::vector<std::uint8_t> tiles;
+    if (band < bands_.size()) {
+        // Both are premultiplied ARGB32 in native byte order; rlottie clears the area it draws.
+        cairo_surface_flush(surface);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+        auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        bands_[band].animation->renderSync(static_cast<std::size_t>(frame),
+                                           rlottie::Surface(pixels, std::size_t(width), std::size_t(height), stride),
+                                           false);
+        cairo_surface_mark_dirty(surface);
+        ++bands_[band].renders;
+        tiles = occupiedTiles(surface, width, height);
+    } else {
+        // Held out of the cache while its bands are fetched.
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        for (std::size_t b = 0; b < bands_.size(); ++b) {
+            Entry* part = entry(b, bandFrame(b, frame), width, height);
+            if (part) {
+                cairo_set_source_surface(cr, part->surface, 0, 0);
+                cairo_paint(cr);
+            } else if (b == 0) {
+                cairo_set_source_rgba(cr, 0, 0, 0, 0);
+                cairo_paint(cr);
+            }
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    ++useClock_;
+    cache_.push_back({band, frame, width, height, surface, useClock_, std::move(tiles)});
+    return &cache_.back();
 }
 
-// Least recently shown first, until a width x height frame fits. Returns an evicted surface of
-// that size when there is one.
+// Least recently shown first, until a width x height frame fits; what this draw already uses
+// stays. Returns an evicted surface of that size when there is one.
 cairo_surface_t* ClipArtwork::evict(int width, int height) {
     std::size_t incoming = std::size_t(width) * height * 4;
     cairo_surface_t* reusable = nullptr;
-    while (!cache_.empty() && (cache_.size() >= kCacheEntries || cachedBytes() + incoming > kCacheBytes)) {
+    while (!cache_.empty() && (cache_.size() >= cacheEntries() || cachedBytes() + incoming > kCacheBytes)) {
         auto oldest = std::min_element(cache_.begin(), cache_.end(),
                                        [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+        if (oldest->lastUse >= pinFrom_) break;
         if (!reusable && oldest->width == width && oldest->height == height) reusable = oldest->surface;
         else cairo_surface_destroy(oldest->surface);
         cache_.erase(oldest);
