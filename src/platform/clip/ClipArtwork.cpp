@@ -101,6 +101,7 @@ ClipArtwork::ClipArtwork(std::vector<Band> bands, double width, double height, i
 
 ClipArtwork::~ClipArtwork() {
     for (auto& e : cache_) cairo_surface_destroy(e.surface);
+    if (composed_.surface) cairo_surface_destroy(composed_.surface);
 }
 
 // rlottie counts op - ip frames and its last drawable one is op - ip - 1; end on that one.
@@ -110,13 +111,7 @@ int ClipArtwork::lottieFrame(int clipFrame) const {
     return static_cast<int>(std::lround(double(clipFrame - 1) * (lottieFrames_ - 1) / (clipFrames_ - 1)));
 }
 
-int ClipArtwork::bandFrame(std::size_t band, int f) const {
-    int still = 0;
-    if (band < bands_.size()) still = bands_[band].stillFrom;
-    else
-        for (auto& b : bands_) still = std::max(still, b.stillFrom);
-    return std::min(f, still);
-}
+int ClipArtwork::bandFrame(std::size_t band, int f) const { return std::min(f, bands_[band].stillFrom); }
 
 std::uint64_t ClipArtwork::renders() const {
     std::uint64_t n = 0;
@@ -127,6 +122,7 @@ std::uint64_t ClipArtwork::renders() const {
 std::size_t ClipArtwork::cachedBytes() const {
     std::size_t n = 0;
     for (auto& e : cache_) n += std::size_t(e.width) * e.height * 4;
+    if (composed_.surface) n += std::size_t(composed_.width) * composed_.height * 4;
     return n;
 }
 
@@ -158,26 +154,16 @@ void ClipArtwork::draw(cairo_t* cr, int clipFrame, double alpha) {
         cairo_identity_matrix(cr);
         cairo_translate(cr, std::round(d.x0), std::round(d.y0));
     }
-    auto paint = [&](Entry* e, double a) {
-        if (!e) return;
-        cairo_set_source_surface(cr, e->surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), onePixel ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-        cairo_paint_with_alpha(cr, a);
-    };
+    cairo_surface_t* surface = nullptr;
     if (bands_.size() == 1) {
-        paint(entry(0, bandFrame(0, f), w, h), alpha);
-    } else if (!onePixel) {
-        // Scaled: the bands composed first, so the filter sees the picture they make.
-        paint(entry(bands_.size(), bandFrame(bands_.size(), f), w, h), alpha);
+        if (Entry* e = entry(0, bandFrame(0, f), w, h)) surface = e->surface;
     } else {
-        // Translucent: the bands fade as one picture, not one through the other.
-        bool group = alpha < 1;
-        if (group) cairo_push_group(cr);
-        for (std::size_t b = 0; b < bands_.size(); ++b) paint(entry(b, bandFrame(b, f), w, h), 1.0);
-        if (group) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, alpha);
-        }
+        surface = composed(f, w, h);
+    }
+    if (surface) {
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), onePixel ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
     pinFrom_ = kNoPin;
@@ -187,34 +173,19 @@ std::optional<std::vector<Rectangle>> ClipArtwork::changedAreas(int from, int to
     int w = 0, h = 0;
     if (!pixelSize(std::hypot(m.a, m.b), std::hypot(m.c, m.d), w, h)) return std::nullopt;
     int lf = lottieFrame(from), lt = lottieFrame(to);
-    int across = (w + kTile - 1) / kTile, down = (h + kTile - 1) / kTile;
-    std::vector<std::uint8_t> changed(std::size_t(across) * down, 0);
-    bool any = false;
-    pinFrom_ = useClock_ + 1;
+    int across = (w + kTile - 1) / kTile;
+    std::vector<int> was, now;
     for (std::size_t b = 0; b < bands_.size(); ++b) {
-        int ka = bandFrame(b, lf), kb = bandFrame(b, lt);
-        if (ka == kb) continue;
-        Entry* was = find(b, ka, w, h);
-        if (!was) {
-            pinFrom_ = kNoPin;
-            return std::nullopt;
-        }
-        // Pinned, so it outlives the render below.
-        cairo_surface_t* old = was->surface;
-        std::vector<std::uint8_t> oldTiles = was->tiles;
-        Entry* now = entry(b, kb, w, h);
-        if (!now) {
-            pinFrom_ = kNoPin;
-            return std::nullopt;
-        }
-        for (std::size_t i = 0; i < changed.size(); ++i)
-            if (!changed[i] && (oldTiles[i] || now->tiles[i]) &&
-                tileDiffers(old, now->surface, int(i % across), int(i / across), w, h)) {
-                changed[i] = 1;
-                any = true;
-            }
+        was.push_back(bandFrame(b, lf));
+        now.push_back(bandFrame(b, lt));
     }
+    pinFrom_ = useClock_ + 1;
+    auto tiles = changedTiles(was, now, w, h);
     pinFrom_ = kNoPin;
+    if (!tiles) return std::nullopt;
+    std::vector<std::uint8_t>& changed = *tiles;
+    int down = int(changed.size()) / std::max(1, across);
+    bool any = std::find(changed.begin(), changed.end(), 1) != changed.end();
     std::vector<Rectangle> areas;
     if (!any) return areas;
 
@@ -255,6 +226,98 @@ std::optional<std::vector<Rectangle>> ClipArtwork::changedAreas(int from, int to
     return areas;
 }
 
+std::optional<std::vector<std::uint8_t>> ClipArtwork::changedTiles(const std::vector<int>& from,
+                                                                   const std::vector<int>& to, int width, int height) {
+    int across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
+    std::vector<std::uint8_t> changed(std::size_t(across) * down, 0);
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        if (from[b] == to[b]) continue;
+        Entry* was = find(b, from[b], width, height);
+        if (!was) return std::nullopt;
+        // Pinned by the caller, so it outlives the render below.
+        cairo_surface_t* old = was->surface;
+        std::vector<std::uint8_t> oldTiles = was->tiles;
+        Entry* now = entry(b, to[b], width, height);
+        if (!now) return std::nullopt;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (!changed[i] && (oldTiles[i] || now->tiles[i]) &&
+                tileDiffers(old, now->surface, int(i % across), int(i / across), width, height))
+                changed[i] = 1;
+    }
+    return changed;
+}
+
+// Blends as rlottie does when it draws one layer over another (premultiplied, each product
+// taken as x * a / 256), so a pixel that one band alone covers comes out as in the whole.
+static inline std::uint32_t byteMul(std::uint32_t c, std::uint32_t a) {
+    return ((((c >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u) + ((((c & 0x00ff00ffu) * a) >> 8) & 0x00ff00ffu);
+}
+
+cairo_surface_t* ClipArtwork::composed(int f, int width, int height) {
+    std::vector<int> frames;
+    std::vector<cairo_surface_t*> parts;
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        frames.push_back(bandFrame(b, f));
+        Entry* e = entry(b, frames.back(), width, height);
+        if (!e) return nullptr;
+        parts.push_back(e->surface);
+    }
+    Composed& c = composed_;
+    if (c.surface && c.width == width && c.height == height && c.frames == frames) return c.surface;
+
+    int across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
+    std::optional<std::vector<std::uint8_t>> tiles;
+    if (c.surface && c.width == width && c.height == height) tiles = changedTiles(c.frames, frames, width, height);
+    if (!tiles) {
+        if (!c.surface || c.width != width || c.height != height) {
+            if (c.surface) cairo_surface_destroy(c.surface);
+            c = {width, height, {}, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
+            if (cairo_surface_status(c.surface) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(c.surface);
+                c = {};
+                return nullptr;
+            }
+        }
+        tiles.emplace(std::size_t(across) * down, 1);
+    }
+    cairo_surface_flush(c.surface);
+    auto* out = cairo_image_surface_get_data(c.surface);
+    auto outStride = static_cast<std::size_t>(cairo_image_surface_get_stride(c.surface));
+    std::vector<const std::uint8_t*> in;
+    std::vector<std::size_t> strides;
+    for (auto* p : parts) {
+        in.push_back(cairo_image_surface_get_data(p));
+        strides.push_back(static_cast<std::size_t>(cairo_image_surface_get_stride(p)));
+    }
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across;) {
+            if (!(*tiles)[std::size_t(ty) * across + tx]) {
+                ++tx;
+                continue;
+            }
+            // A run of squares on a row at once.
+            int end = tx;
+            while (end < across && (*tiles)[std::size_t(ty) * across + end]) ++end;
+            int x0 = tx * kTile, x1 = std::min(width, end * kTile);
+            for (int y = ty * kTile, yEnd = std::min(height, y + kTile); y < yEnd; ++y) {
+                auto* d = reinterpret_cast<std::uint32_t*>(out + y * outStride);
+                std::memcpy(d + x0, in[0] + y * strides[0] + x0 * 4, std::size_t(x1 - x0) * 4);
+                for (std::size_t b = 1; b < in.size(); ++b) {
+                    auto* s = reinterpret_cast<const std::uint32_t*>(in[b] + y * strides[b]);
+                    for (int x = x0; x < x1; ++x) {
+                        std::uint32_t p = s[x];
+                        if (p >= 0xff000000u) d[x] = p;
+                        else if (p) d[x] = p + byteMul(d[x], 255 - (p >> 24));
+                    }
+                }
+            }
+            tx = end;
+        }
+    cairo_surface_mark_dirty(c.surface);
+    c.frames = std::move(frames);
+    return c.surface;
+}
+
 ClipArtwork::Entry* ClipArtwork::find(std::size_t band, int frame, int width, int height) {
     ++useClock_;
     for (auto& e : cache_)
@@ -269,55 +332,45 @@ ClipArtwork::Entry* ClipArtwork::entry(std::size_t band, int frame, int width, i
     if (Entry* e = find(band, frame, width, height)) return e;
 
     // A playing clip replaces its oldest frame each time: keep the pixels, skip the allocation.
-    cairo_surface_t* surface = evict(width, height);
+    cairo_surface_t* surface = evict(band, width, height);
     if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    std::vector<std::uint8_t> tiles;
-    if (band < bands_.size()) {
-        // Both are premultiplied ARGB32 in native byte order; rlottie clears the area it draws.
-        cairo_surface_flush(surface);
-        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-        auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-        bands_[band].animation->renderSync(static_cast<std::size_t>(frame),
-                                           rlottie::Surface(pixels, std::size_t(width), std::size_t(height), stride),
-                                           false);
-        cairo_surface_mark_dirty(surface);
-        ++bands_[band].renders;
-        tiles = occupiedTiles(surface, width, height);
-    } else {
-        // Held out of the cache while its bands are fetched.
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        for (std::size_t b = 0; b < bands_.size(); ++b) {
-            Entry* part = entry(b, bandFrame(b, frame), width, height);
-            if (part) {
-                cairo_set_source_surface(cr, part->surface, 0, 0);
-                cairo_paint(cr);
-            } else if (b == 0) {
-                cairo_set_source_rgba(cr, 0, 0, 0, 0);
-                cairo_paint(cr);
-            }
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
+    // Both are premultiplied ARGB32 in native byte order; rlottie clears the area it draws.
+    cairo_surface_flush(surface);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+    auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    bands_[band].animation->renderSync(static_cast<std::size_t>(frame),
+                                       rlottie::Surface(pixels, std::size_t(width), std::size_t(height), stride), false);
+    cairo_surface_mark_dirty(surface);
+    ++bands_[band].renders;
+    std::vector<std::uint8_t> tiles = occupiedTiles(surface, width, height);
     ++useClock_;
     cache_.push_back({band, frame, width, height, surface, useClock_, std::move(tiles)});
     return &cache_.back();
 }
 
-// Least recently shown first, until a width x height frame fits; what this draw already uses
-// stays. Returns an evicted surface of that size when there is one.
-cairo_surface_t* ClipArtwork::evict(int width, int height) {
+// Least recently shown first: a band keeps at most kCacheEntries frames, and all of them at most
+// kCacheBytes, to fit a width x height frame of band; what this draw already uses stays.
+// Returns an evicted surface of that size when there is one.
+cairo_surface_t* ClipArtwork::evict(std::size_t band, int width, int height) {
     std::size_t incoming = std::size_t(width) * height * 4;
     cairo_surface_t* reusable = nullptr;
-    while (!cache_.empty() && (cache_.size() >= cacheEntries() || cachedBytes() + incoming > kCacheBytes)) {
-        auto oldest = std::min_element(cache_.begin(), cache_.end(),
-                                       [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+    auto older = [](auto& a, auto& b) { return a.lastUse < b.lastUse; };
+    while (!cache_.empty()) {
+        auto oldest = cache_.end();
+        std::size_t mine = 0;
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->band == band) {
+                ++mine;
+                if (oldest == cache_.end() || older(*it, *oldest)) oldest = it;
+            }
+        if (mine < kCacheEntries) {
+            if (cachedBytes() + incoming <= kCacheBytes) break;
+            oldest = std::min_element(cache_.begin(), cache_.end(), older);
+        }
         if (oldest->lastUse >= pinFrom_) break;
         if (!reusable && oldest->width == width && oldest->height == height) reusable = oldest->surface;
         else cairo_surface_destroy(oldest->surface);

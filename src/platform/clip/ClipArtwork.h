@@ -54,7 +54,7 @@ public:
     std::size_t cachedBytes() const;
 
     static constexpr int kMaxSide = 4096;
-    static constexpr std::size_t kCacheEntries = 4;
+    static constexpr std::size_t kCacheEntries = 4;  // per band
     static constexpr std::size_t kCacheBytes = 24u << 20;
     static constexpr int kTile = 32;  // device pixels; what changed is told in these
     static constexpr std::size_t kMaxAreas = 16;
@@ -66,27 +66,39 @@ private:
         std::uint64_t renders = 0;
     };
     struct Entry {
-        std::size_t band = 0;  // bands_.size(): the bands composed into one picture
+        std::size_t band = 0;
         int frame = 0;
         int width = 0, height = 0;
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastUse = 0;
         std::vector<std::uint8_t> tiles;  // which kTile squares hold any pixel
     };
+    // The bands laid over each other into one picture, kept and brought up to date square by
+    // square, so a frame that moves a little costs a little.
+    struct Composed {
+        int width = 0, height = 0;
+        std::vector<int> frames;  // per band
+        cairo_surface_t* surface = nullptr;
+    };
     ClipArtwork(std::vector<Band> bands, double width, double height, int clipFrames);
+    cairo_surface_t* composed(int lottieFrame, int width, int height);
+    // The kTile squares where band pixels differ between the band frames `from` and `to`; null
+    // when a frame from then is no longer kept.
+    std::optional<std::vector<std::uint8_t>> changedTiles(const std::vector<int>& from, const std::vector<int>& to,
+                                                          int width, int height);
     // The frame whose pixels band shows on Lottie frame f.
     int bandFrame(std::size_t band, int f) const;
     bool pixelSize(double sx, double sy, int& w, int& h) const;
     Entry* find(std::size_t band, int frame, int width, int height);
     Entry* entry(std::size_t band, int frame, int width, int height);
-    cairo_surface_t* evict(int width, int height);
-    std::size_t cacheEntries() const { return kCacheEntries + bands_.size() - 1; }
+    cairo_surface_t* evict(std::size_t band, int width, int height);
 
     std::vector<Band> bands_;
     double width_, height_;
     int clipFrames_;
     int lottieFrames_;
     std::vector<Entry> cache_;
+    Composed composed_;
     std::uint64_t useClock_ = 0;
     // Entries used since this clock are not evicted (one draw needs all its bands at once).
     static constexpr std::uint64_t kNoPin = ~std::uint64_t(0);

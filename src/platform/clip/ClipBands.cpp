@@ -111,9 +111,9 @@ public:
         // Its parents move it.
         auto& index = indexOf(list);
         auto* parent = member(l, "parent");
-        for (std::size_t steps = 0; parent && steps < list.size(); ++steps) {
+        for (std::size_t steps = 0; parent; ++steps) {
             const json* p = find(index, *parent);
-            if (!p || --budget_ < 0) return kNever;
+            if (!p || steps >= list.size() || --budget_ < 0) return kNever;  // missing, or a ring
             s = std::max(s, own(*p, end));
             parent = member(*p, "parent");
         }
@@ -300,9 +300,10 @@ std::vector<ClipBand> splitLottie(const json& root) {
     std::vector<const Group*> upward;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it)
         if (!it->nothing) upward.push_back(&*it);
+    // What only stops late in the timeline gains little from a band of its own.
     std::size_t firstMoving = upward.size(), lastMoving = 0;
     for (std::size_t g = 0; g < upward.size(); ++g)
-        if (upward[g]->still == ClipBand::kNever) {
+        if (upward[g]->still > frames / 2) {
             firstMoving = std::min(firstMoving, g);
             lastMoving = g;
         }

@@ -20,8 +20,8 @@ struct ClipBand {
     static constexpr int kNever = 1 << 30;
 };
 
-// Up to three bands, bottom first: the still artwork under what never stops moving, that, and
-// the still artwork over it. One band when nothing is to be gained. Never throws on any JSON.
+// Up to three bands, bottom first: the artwork that stops changing early (in the first half of
+// the timeline) under what keeps moving, that, and such artwork over it. One band when nothing is to be gained. Never throws on any JSON.
 std::vector<ClipBand> splitLottie(const nlohmann::ordered_json& lottie);
 
 }  // namespace platform
