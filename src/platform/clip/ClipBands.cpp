@@ -18,8 +18,8 @@ constexpr double kNever = 1e15;
 constexpr double kAlways = -1e15;
 constexpr int kMaxPrecompDepth = 16;
 constexpr int kMaxJsonDepth = 512;
-// Hostile precomp webs must not cost more than this many layer looks in all.
-constexpr long kWorkBudget = 200000;
+// Hostile files must not cost more than this many looks at layers and JSON values in all.
+constexpr long kWorkBudget = 4000000;
 
 const json* member(const json& j, const char* key) {
     if (!j.is_object()) return nullptr;
@@ -37,37 +37,6 @@ double numberOr(const json& j, const char* key, double fallback, bool& bad) {
     double v = m->get<double>();
     if (!std::isfinite(v)) bad = true;
     return v;
-}
-
-// The latest keyframe anywhere in j (kAlways without any); kNever where it cannot be told:
-// an expression, keyframes without times, or an animated flag without keyframes.
-double lastKey(const json& j, int depth) {
-    if (depth > kMaxJsonDepth) return kNever;
-    double last = kAlways;
-    if (j.is_array()) {
-        for (auto& e : j) last = std::max(last, lastKey(e, depth + 1));
-        return last;
-    }
-    if (!j.is_object()) return last;
-    if (auto* x = member(j, "x"); x && x->is_string()) return kNever;
-    auto* k = member(j, "k");
-    bool keyframes = k && k->is_array() && !k->empty() && k->front().is_object();
-    if (keyframes) {
-        for (auto& key : *k) {
-            auto* t = member(key, "t");
-            if (!t || !t->is_number() || !std::isfinite(t->get<double>())) return kNever;
-            last = std::max(last, t->get<double>());
-        }
-    } else if (auto* a = member(j, "a"); a && !(a->is_number() && a->get<double>() == 0) && !a->is_object() &&
-                                          !a->is_array() && k) {
-        return kNever;  // marked animated, yet no keyframes to read
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (keyframes && it.key() == "k") continue;
-        last = std::max(last, lastKey(*it, depth + 1));
-        if (last >= kNever) return kNever;
-    }
-    return last;
 }
 
 using LayerIndex = std::map<double, const json*>;
@@ -130,6 +99,37 @@ public:
     }
 
 private:
+    // The latest keyframe anywhere in j (kAlways without any); kNever where it cannot be told:
+    // an expression, keyframes without times, or an animated flag without keyframes.
+    double lastKey(const json& j, int depth) {
+        if (depth > kMaxJsonDepth || --budget_ < 0) return kNever;
+        double last = kAlways;
+        if (j.is_array()) {
+            for (auto& e : j) last = std::max(last, lastKey(e, depth + 1));
+            return last;
+        }
+        if (!j.is_object()) return last;
+        if (auto* x = member(j, "x"); x && x->is_string()) return kNever;
+        auto* k = member(j, "k");
+        bool keyframes = k && k->is_array() && !k->empty() && k->front().is_object();
+        if (keyframes) {
+            for (auto& key : *k) {
+                auto* t = member(key, "t");
+                if (!t || !t->is_number() || !std::isfinite(t->get<double>())) return kNever;
+                last = std::max(last, t->get<double>());
+            }
+        } else if (auto* a = member(j, "a"); a && !(a->is_number() && a->get<double>() == 0) && !a->is_object() &&
+                                              !a->is_array() && k) {
+            return kNever;  // marked animated, yet no keyframes to read
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (keyframes && it.key() == "k") continue;
+            last = std::max(last, lastKey(*it, depth + 1));
+            if (last >= kNever) return kNever;
+        }
+        return last;
+    }
+
     const LayerIndex& indexOf(const json& list) {
         auto it = indices_.find(&list);
         if (it == indices_.end()) it = indices_.emplace(&list, layerIndex(list)).first;
@@ -138,6 +138,12 @@ private:
 
     // What the layer itself does: its keyframes, its coming and going.
     double own(const json& l, double end) {
+        auto key = std::make_pair(&l, end);
+        if (auto m = owned_.find(key); m != owned_.end()) return m->second;
+        return owned_[key] = ownOnce(l, end);
+    }
+
+    double ownOnce(const json& l, double end) {
         if (!l.is_object()) return kNever;
         auto* ty = member(l, "ty");
         if (!ty || !ty->is_number() || *ty == 5) return kNever;  // text: not ours to judge
@@ -176,6 +182,7 @@ private:
     std::map<std::pair<std::string, double>, double> memo_;
     std::set<std::string> busy_;
     std::map<const json*, LayerIndex> indices_;
+    std::map<std::pair<const json*, double>, double> owned_;
     long budget_ = kWorkBudget;
 };
 
@@ -286,6 +293,9 @@ std::vector<ClipBand> splitLottie(const json& root) {
     for (std::size_t i = 0; i < list->size(); ++i) {
         const json& l = (*list)[i];
         if (!l.is_object()) return whole;
+        // A camera or anything else unknown may change every layer.
+        auto* ty = member(l, "ty");
+        if (!ty || !ty->is_number() || *ty < 0 || *ty > 5) return whole;
         int still = stillFrame(analysis.layer(*list, l, op, 0));
         if (matted(l) && !groups.empty()) {
             groups.back().layers.push_back(i);

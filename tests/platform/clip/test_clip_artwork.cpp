@@ -285,6 +285,7 @@ TEST(ClipArtwork, WhatCannotBeJudgedStaysOneBandAndNothingHangs) {
                                               transform({{"a", 0}, {"k", {1, 2, 0}}, {"x", "wiggle(1,2)"}}))});
     json remapped = lottie({slider(2), with(background(), "tm", fixed(0))});
     json odd = lottie({1, "two", json::array()});
+    json camera = lottie({slider(3), layer(13, 2, at(0, 0)), background()});
     struct Case {
         const char* what;
         json doc;
@@ -294,7 +295,8 @@ TEST(ClipArtwork, WhatCannotBeJudgedStaysOneBandAndNothingHangs) {
                                      {"parents that hang from each other", parents, 2},
                                      {"an expression", expression, 1},
                                      {"a time remap", remapped, 1},
-                                     {"layers that are not layers", odd, 1}}) {
+                                     {"layers that are not layers", odd, 1},
+                                     {"a camera", camera, 1}}) {
         SCOPED_TRACE(c.what);
         auto bands = splitLottie(c.doc);
         ASSERT_EQ(bands.size(), c.bands);
