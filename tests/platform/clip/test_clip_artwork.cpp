@@ -34,8 +34,8 @@ json keyed(std::vector<std::pair<double, json>> keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         json key = {{"t", keys[i].first}, {"s", keys[i].second}};
         if (i + 1 < keys.size()) {
-            key["i"] = {{"x", {0.4}}, {"y", {1}}};
-            key["o"] = {{"x", {0.6}}, {"y", {0}}};
+            key["i"] = {{"x", json::array({0.4})}, {"y", json::array({1})}};
+            key["o"] = {{"x", json::array({0.6})}, {"y", json::array({0})}};
         }
         k.push_back(key);
     }
@@ -69,9 +69,12 @@ json with(json l, const char* key, json v) {
     return l;
 }
 
-json lottie(json layersTopFirst, json assets = json::array()) {
-    return {{"v", "5.5.2"}, {"fr", 30},      {"ip", 0},  {"op", kFrames}, {"w", kW},
-            {"h", kH},      {"ddd", 0},      {"assets", std::move(assets)}, {"layers", std::move(layersTopFirst)}};
+// A list, not a brace-initialised json: one layer in braces would be that layer, not a list.
+json lottie(std::vector<json> layersTopFirst, json assets = json::array()) {
+    json layers = json::array();
+    for (auto& l : layersTopFirst) layers.push_back(std::move(l));
+    return {{"v", "5.5.2"}, {"fr", 30}, {"ip", 0}, {"op", kFrames}, {"w", kW}, {"h", kH}, {"ddd", 0},
+            {"assets", std::move(assets)}, {"layers", std::move(layers)}};
 }
 
 const std::vector<double> grey{0.5, 0.5, 0.55, 1}, red{0.9, 0.2, 0.1, 1}, blue{0.1, 0.3, 0.9, 0.7},
