@@ -205,6 +205,11 @@ TEST(ClipArtwork, BandsDrawnOverEachOtherLookLikeTheWholeLottie) {
     json bigPicture = transform(fixed({4, 4, 0}));
     bigPicture["s"] = fixed({600, 500, 100});
 
+    json later = lottie({shapes(3, at(26, 14), rect(12, 16, green)), slider(2), background()});
+    later["ip"] = 5;
+    later["op"] = kFrames + 5;
+    for (auto& l : later["layers"]) l["op"] = kFrames + 5;
+
     struct Case {
         const char* what;
         json doc;
@@ -216,6 +221,7 @@ TEST(ClipArtwork, BandsDrawnOverEachOtherLookLikeTheWholeLottie) {
         {"moving only", lottie({slider(1)}), {kFrames}},
         {"still under and over what moves",
          lottie({shapes(3, at(26, 14), rect(12, 16, green)), slider(2), background()}), {1, kFrames, 1}, 2},
+        {"a timeline that starts after 0", later, {1, kFrames, 1}, 2},
         {"a moving matte over a still layer",
          lottie({shapes(6, at(40, 6), rect(6, 6, red)), matteSource, matted, background()}), {1, 21, 1}},
         {"a still layer under a moving parent, a moving layer under a still one",
