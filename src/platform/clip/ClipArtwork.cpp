@@ -329,7 +329,22 @@ ClipArtwork::Entry* ClipArtwork::find(std::size_t band, int frame, int width, in
 }
 
 ClipArtwork::Entry* ClipArtwork::entry(std::size_t band, int frame, int width, int height) {
-    if (Entry* e = find(band, frame, width, height)) return e;
+    if (Entry* e = find(band, frame, width, height)) {
+        if (frame != bands_[band].stillFrom) return e;
+        // A band that stopped changing is shown on this frame again: once nothing in use
+        // needs its earlier frames, they go.
+        bool dropped = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->band == band && it->frame < frame && it->lastUse < pinFrom_) {
+                cairo_surface_destroy(it->surface);
+                it = cache_.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+        return dropped ? find(band, frame, width, height) : e;
+    }
 
     // A playing clip replaces its oldest frame each time: keep the pixels, skip the allocation.
     cairo_surface_t* surface = evict(band, width, height);

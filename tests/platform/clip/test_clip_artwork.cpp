@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,13 +156,15 @@ std::unique_ptr<ClipArtwork> compareOverTimeline(const std::string& text, const 
         }
         SCOPED_TRACE("clip frame " + std::to_string(from) + " to " + std::to_string(to));
         Picture before = from >= 1 && from != lastFrame ? drawn(*art, from, scale, w, h) : last;
+        // Asked before the new frame is drawn, as the stage asks.
+        std::optional<std::vector<Rectangle>> areas;
+        if (from >= 1) areas = art->changedAreas(from, to, Matrix::scaling(scale, scale));
         Picture now = drawn(*art, to, scale, w, h);
         Picture want = whole(*full, art->lottieFrame(to), w, h);
         for (std::size_t i = 0; i < now.px.size(); ++i) worst = std::max(worst, channelDistance(now.px[i], want.px[i]));
         last = now;
         lastFrame = to;
         if (from < 1) continue;
-        auto areas = art->changedAreas(from, to, Matrix::scaling(scale, scale));
         if (!areas) {
             ADD_FAILURE() << "no areas told";
             continue;
@@ -282,6 +285,8 @@ TEST(ClipArtwork, AGeneratedPuzzleClipLooksTheSameBandedOverItsWholeTimeline) {
     EXPECT_EQ(art->bandRenders(0), atLoop[0]);
     EXPECT_EQ(art->bandRenders(2), atLoop[2]);
     EXPECT_GE(art->bandRenders(1), atLoop[1] + (doc->frames - loopStart) - 8);
+    // Kept: one frame of each still band, the hand's last few and the picture they make.
+    EXPECT_LE(art->cachedBytes(), (2 + ClipArtwork::kCacheEntries + 1) * 540u * 304 * 4);
 }
 
 TEST(ClipArtwork, WhatCannotBeJudgedStaysOneBandAndNothingHangs) {
