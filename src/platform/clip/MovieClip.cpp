@@ -300,15 +300,18 @@ bool MovieClip::hitContent(Point local) const {
 
 std::optional<std::vector<Rectangle>> MovieClip::changedSince(std::uint64_t shown, const Matrix& m) {
     if (unloaded_ || !artwork_) return std::nullopt;
-    // Any other change to its drawing leaves its revision unlisted.
+    // Any other change to its drawing leaves its revision unlisted: every revision since the
+    // one shown must be a frame entered.
     auto frameAt = [&](std::uint64_t revision) {
         for (auto& s : shown_)
             if (s.revision == revision) return s.frame;
         return 0;
     };
-    int from = frameAt(shown), to = frameAt(drawRevision());
-    if (!from || !to) return std::nullopt;
-    return artwork_->changedAreas(from, to, m);
+    std::uint64_t now = drawRevision();
+    if (now < shown || now - shown >= kShownKept) return std::nullopt;
+    for (std::uint64_t r = shown; r <= now; ++r)
+        if (!frameAt(r)) return std::nullopt;
+    return artwork_->changedAreas(frameAt(shown), frameAt(now), m);
 }
 
 void MovieClip::drawContent(RenderContext& ctx) {

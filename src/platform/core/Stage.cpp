@@ -346,7 +346,8 @@ void Stage::collectChanges(std::vector<Visit>& visits, int backdropSeq, std::vec
             bool settled = v.node->drawSettled();
             std::optional<std::vector<Rectangle>> areas;
             // Only its drawing changed: it may know which part did.
-            if (!moved && was.alpha == now.alpha && was.revision != now.revision && settled && !(was.covered && now.covered))
+            if (!moved && was.alpha == now.alpha && was.revision != now.revision && settled && !was.covered &&
+                !now.covered)
                 areas = v.node->changedSince(was.revision, now.m);
             if (areas) {
                 for (auto& a : *areas) add(padded(now.m.applyToRect(a)));

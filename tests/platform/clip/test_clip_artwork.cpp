@@ -356,6 +356,12 @@ TEST(ClipArtwork, PartialRedrawOfAPlayingClipMatchesAFullRedraw) {
     steps.push_back({"translucent", [](Scene& s) { s.clip->setAlpha(0.5); }, false});
     steps.push_back({"playing faded", [](Scene& s) { s.clip->gotoAndPlay(60); }, false});
     steps.push_back({"and on", same, true});
+    steps.push_back({"drawn on as it plays on",
+                     [](Scene& s) {
+                         s.clip->graphics().beginFill(0x00ff80);
+                         s.clip->graphics().drawRect(20, 300, 40, 30);
+                     },
+                     false});
     steps.push_back({"moved", [](Scene& s) { s.clip->setX(3.25); }, false});
     steps.push_back({"and on again", same, true});
     for (auto& step : steps) {
