@@ -170,6 +170,8 @@ bool MovieClip::gotoAndStop(const std::string& label) {
 void MovieClip::enter(int frame) {
     frame_ = frame;
     invalidate();
+    if (shown_.size() >= kShownKept) shown_.erase(shown_.begin());
+    shown_.push_back({drawRevision(), frame});
     pendingFrame_ = frame;
     if (running_) return;
     auto keep = self<MovieClip>();
@@ -294,6 +296,22 @@ Rectangle MovieClip::contentBounds() const { return doc_->bounds.united(Sprite::
 
 bool MovieClip::hitContent(Point local) const {
     return doc_->bounds.contains(local.x, local.y) || Sprite::hitContent(local);
+}
+
+std::optional<std::vector<Rectangle>> MovieClip::changedSince(std::uint64_t shown, const Matrix& m) {
+    if (unloaded_ || !artwork_) return std::nullopt;
+    // Any other change to its drawing leaves its revision unlisted: every revision since the
+    // one shown must be a frame entered.
+    auto frameAt = [&](std::uint64_t revision) {
+        for (auto& s : shown_)
+            if (s.revision == revision) return s.frame;
+        return 0;
+    };
+    std::uint64_t now = drawRevision();
+    if (now < shown || now - shown >= kShownKept) return std::nullopt;
+    for (std::uint64_t r = shown; r <= now; ++r)
+        if (!frameAt(r)) return std::nullopt;
+    return artwork_->changedAreas(frameAt(shown), frameAt(now), m);
 }
 
 void MovieClip::drawContent(RenderContext& ctx) {

@@ -91,6 +91,7 @@ public:
     Rectangle contentBounds() const override;
     bool hitContent(Point local) const override;
     void drawContent(RenderContext& ctx) override;
+    std::optional<std::vector<Rectangle>> changedSince(std::uint64_t shown, const Matrix& m) override;
 
     // A clip keeps at most this many sounds to stop; older ones have long ended.
     static constexpr std::size_t kMaxHeldSounds = 32;
@@ -119,6 +120,13 @@ private:
     bool onStage_ = false;  // advancing with the clips of its stage
     std::optional<int> pendingFrame_;
     std::vector<SoundStopper> sounds_;
+    // The frames the last few drawing revisions showed, to tell the stage what a frame changed.
+    struct Shown {
+        std::uint64_t revision = 0;
+        int frame = 0;
+    };
+    std::vector<Shown> shown_;
+    static constexpr std::size_t kShownKept = 8;
 };
 
 }  // namespace platform

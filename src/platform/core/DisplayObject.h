@@ -107,6 +107,14 @@ public:
     // False while drawing it again with nothing changed would give other pixels (a kept picture
     // is made on the next sight): the stage then draws it again next frame.
     virtual bool drawSettled() const { return true; }
+    // Where its own drawing now differs from what it drew at revision `shown`, in its own
+    // space, when shown through the device matrix m; null when it cannot tell (all of it is
+    // drawn again). A playing clip whose still artwork stays put answers with what moved.
+    virtual std::optional<std::vector<Rectangle>> changedSince(std::uint64_t shown, const Matrix& m) {
+        (void)shown;
+        (void)m;
+        return std::nullopt;
+    }
     // Everything this object shows must be drawn again (its stacking or clipping changed).
     void invalidateSubtree() {
         ++subtreeRevision_;

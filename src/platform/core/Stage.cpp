@@ -340,11 +340,21 @@ void Stage::collectChanges(std::vector<Visit>& visits, int backdropSeq, std::vec
         } else if (was.subtree != now.subtree || was.mask != now.mask) {
             add(was.all);
             add(now.all);
-        } else if (!(was.m.a == now.m.a && was.m.b == now.m.b && was.m.c == now.m.c && was.m.d == now.m.d &&
-                     was.m.tx == now.m.tx && was.m.ty == now.m.ty) ||
-                   was.alpha != now.alpha || was.revision != now.revision || !v.node->drawSettled()) {
-            if (!was.covered) add(was.own);
-            if (!now.covered) add(now.own);
+        } else {
+            bool moved = !(was.m.a == now.m.a && was.m.b == now.m.b && was.m.c == now.m.c && was.m.d == now.m.d &&
+                           was.m.tx == now.m.tx && was.m.ty == now.m.ty);
+            bool settled = v.node->drawSettled();
+            std::optional<std::vector<Rectangle>> areas;
+            // Only its drawing changed: it may know which part did.
+            if (!moved && was.alpha == now.alpha && was.revision != now.revision && settled && !was.covered &&
+                !now.covered)
+                areas = v.node->changedSince(was.revision, now.m);
+            if (areas) {
+                for (auto& a : *areas) add(padded(now.m.applyToRect(a)));
+            } else if (moved || was.alpha != now.alpha || was.revision != now.revision || !settled) {
+                if (!was.covered) add(was.own);
+                if (!now.covered) add(now.own);
+            }
         }
         was = now;
         if (!now.own.isEmpty()) shown.push_back({v.node->weak_from_this(), v.node, now.own, now.covered});
