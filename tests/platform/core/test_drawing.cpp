@@ -483,7 +483,9 @@ TEST(Drawing, PartialRedrawMatchesFullRedrawThroughEveryKindOfChange) {
         EXPECT_EQ(pixelsOf(p), pixelsOf(f));
         double area = 0;
         for (auto& r : part.stage->changedRegions()) area += r.width * r.height;
-        if (step.small) EXPECT_LT(area, 120 * 100 / 2);
+        if (step.small) {
+            EXPECT_LT(area, 120 * 100 / 2);
+        }
     }
 }
 
@@ -509,7 +511,9 @@ TEST(Drawing, AMovingPictureOnceStoppedLooksLikeOneThatNeverMoved) {
     for (int i = 0; i < 3; ++i) {
         auto& a = moved.stage->render();
         auto& b = still.stage->render();
-        if (i > 0) EXPECT_EQ(pixelsOf(a), pixelsOf(b)) << "frame " << i << " after stopping";
+        if (i > 0) {
+            EXPECT_EQ(pixelsOf(a), pixelsOf(b)) << "frame " << i << " after stopping";
+        }
     }
 }
 
