@@ -2,11 +2,13 @@
 
 #include <sstream>
 
-#include "Main.h"
 #include "Preloader.h"
+#include "classes/Embed.h"
+#include "classes/managers/BackgroundManager.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/screens/game/ScreenGame.h"
 #include "platform/backend/ScriptRunner.h"
+#include "platform/core/Stage.h"
 #include "platform/tween/DelayedCall.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -52,10 +54,27 @@ void AndroidMain::onAddedToStage(Event&) {
 void AndroidMain::onFirstFrame(Event&) {
     removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onFirstFrame);
     DelayedCall::call(MAIN_DELAY_SECONDS, this, &AndroidMain::createMain);
+    // This frame draws the splash; the work ahead starts on the next.
+    addEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
+}
+
+void AndroidMain::onSplashFrame(Event&) {
+    Stage* s = stage();
+    if (!s) return;
+    if (!sheetRead_) {
+        ahead_.sheet = Embed::readSheet(s->stageWidth(), s->stageHeight());
+        sheetRead_ = true;
+        return;
+    }
+    ahead_.noise = BackgroundManager::makeNoise(s->stageWidth(), s->stageHeight());
+    removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
 }
 
 void AndroidMain::createMain() {
+    // A wait shorter than the work ahead leaves the rest to the set-up itself.
+    removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
     main_ = make<Main>();
+    main_->takeHeadStart(std::move(ahead_));
     main_->addEventListener(events::COMPLETE, this, &AndroidMain::onMainComplete);
     addChildAt(main_, 0);
 }

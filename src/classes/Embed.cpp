@@ -21,12 +21,27 @@ namespace {
 
 using platform::Files;
 
+using Frames = std::map<std::string, platform::Rectangle, std::less<>>;
+
 struct Assets {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+    Frames frames;
     std::shared_ptr<platform::BitmapData> sheet;
     std::string factor;
     double scale = 1;
 };
+
+struct Density {
+    std::string factor;
+    double scale;
+};
+
+// By the measured screen (Size's width and height).
+Density densityOf(int w, int h) {
+    int longSide = std::max(w, h);
+    if (longSide >= 960) return {"4", std::min(w / 768.0, h / 1024.0)};
+    if (longSide >= 480) return {"3", std::min(w / 384.0, h / 512.0)};
+    return {"2", std::min(w / 192.0, h / 256.0)};
+}
 
 Assets& assets() {
     static Assets a;
@@ -47,8 +62,8 @@ std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
     return platform::decodeImage(*bytes, nullptr, limits);
 }
 
-std::map<std::string, platform::Rectangle, std::less<>> readIndex(const std::string& rel) {
-    std::map<std::string, platform::Rectangle, std::less<>> frames;
+Frames readIndex(const std::string& rel) {
+    Frames frames;
     auto text = Files::readText(Files::Root::Application, rel);
     auto json = text ? platform::parseJson(*text) : std::nullopt;
     const nlohmann::json* all = json ? platform::jsonMember(*json, "frames") : nullptr;
@@ -78,22 +93,26 @@ std::shared_ptr<platform::Sprite> anchored(std::shared_ptr<platform::Bitmap> pic
 
 }  // namespace
 
-void Embed::init() {
+Embed::Sheet Embed::readSheet(int stageWidth, int stageHeight) {
+    const Size::Screen screen = Size::measure(stageWidth, stageHeight);
+    Sheet sheet;
+    sheet.factor = densityOf(screen.width, screen.height).factor;
+    sheet.folder = Files::applicationRoot();
+    sheet.frames = readIndex("embed/spritesheet_json_" + sheet.factor + ".json");
+    sheet.pixels = decodeFile("embed/spritesheet_" + sheet.factor + ".png");
+    return sheet;
+}
+
+void Embed::init(Sheet ahead) {
     auto& a = assets();
-    int w = Size::stageWidth(), h = Size::stageHeight();
-    int longSide = std::max(w, h);
-    if (longSide >= 960) {
-        a.factor = "4";
-        a.scale = std::min(w / 768.0, h / 1024.0);
-    } else if (longSide >= 480) {
-        a.factor = "3";
-        a.scale = std::min(w / 384.0, h / 512.0);
-    } else {
-        a.factor = "2";
-        a.scale = std::min(w / 192.0, h / 256.0);
-    }
-    a.frames = readIndex("embed/spritesheet_json_" + a.factor + ".json");
-    a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
+    Density density = densityOf(Size::stageWidth(), Size::stageHeight());
+    a.factor = density.factor;
+    a.scale = density.scale;
+    // Read ahead for another screen or another folder, it is not this start's.
+    if (ahead.factor != a.factor || ahead.folder != Files::applicationRoot())
+        ahead = readSheet(Size::stageWidth(), Size::stageHeight());
+    a.frames = std::move(ahead.frames);
+    a.sheet = std::move(ahead.pixels);
     if (!registered(FontFutura::fontName) || !registered(ImpactFont::fontName))
         platform::Fonts::registerBundled((Files::applicationRoot() / "fonts").string());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +29,21 @@ public:
     static constexpr const char* BTM_R = "btm_right";
     static constexpr const char* CENTER = "center";
 
+    // One density's sheet and index as read from the application folder's embed/.
+    struct Sheet {
+        std::string factor;  // empty: nothing read
+        std::filesystem::path folder;
+        std::map<std::string, platform::Rectangle, std::less<>> frames;
+        std::shared_ptr<platform::BitmapData> pixels;
+    };
+    // Reads the sheet of the density a stage of that size takes, ahead of init (the decode is
+    // the slow part of the start), changing nothing here.
+    static Sheet readSheet(int stageWidth, int stageHeight);
+
     // Chooses the density and asset scale from Size (init it first), reads that density's
-    // index and sheet from the application folder's embed/, and registers the two fonts.
-    static void init();
+    // index and sheet from the application folder's embed/ unless ahead holds them, and
+    // registers the two fonts.
+    static void init(Sheet ahead = {});
 
     // A new copy of a sheet frame, scaled by asset_scale, pixel snapping always on.
     static std::shared_ptr<platform::Bitmap> getAssetAsBitmap(std::string_view asset_name, bool smooth = true);
