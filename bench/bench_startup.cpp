@@ -10,11 +10,7 @@
 //   first_draw      drawing the frame that first shows that screen
 //   frames          frames from the one the wait ends in to the one that shows the screen
 //   splash_busy_ms  the work done on the frames of the splash wait, first frame excepted
-// The content host refuses at once, as when no host is running.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,19 +22,14 @@
 #include <thread>
 
 #include "AndroidMain.h"
+#include "GamePhone.h"
 #include "Main.h"
-#include "classes/Global.h"
 #include "classes/managers/Save.h"
 #include "platform/backend/AppHost.h"
-#include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
-#include "platform/io/Device.h"
 #include "platform/io/Files.h"
-#include "platform/services/AdvertNetwork.h"
-#include "platform/services/GamesService.h"
 #include "platform/sound/Sound.h"
-#include "platform/text/Fonts.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -59,37 +50,13 @@ struct Figures {
     bool ok = false;
 };
 
-// A loopback port nothing listens on.
-std::string refusedHost() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
-
 // One start, in this process, as the desktop build's device set-up and window loop run it.
 Figures startOnce(const fs::path& storage) {
     Figures f;
     const auto begin = Clock::now();
     auto since = [](Clock::time_point from) { return Millis(Clock::now() - from).count(); };
 
-    runtime().setFrameRate(30);
-    runtime().seedRandom(7);
-    Files::setStorageRoot(storage);
-    Files::setApplicationRoot(APP_DIR);
-    device().setScreen(1080, 1920, 440);
-    Fonts::registerBundled((fs::path(APP_DIR) / "fonts").string());
-    Sound::init(Sound::Backend::Null);
-    services::configureAdverts(*services::advertSettingsFor("none"));
-    services::GamesService::instance().configure(*services::gamesSettingsFor("on"));
-    setUncaughtErrorHook([](const std::string&, const std::string&) {});
-    Global::asset_url = refusedHost();
-    NativeApplication::instance().activate();
+    benchphone::setUp(storage, 1080, 1920);
 
     auto stage = Stage::create(1080, 1920);
     {
