@@ -4,7 +4,8 @@
 // over the first screen (slides:1, until they are closed once) or without (slides:0).
 // Reported per start, in milliseconds:
 //   time            the end of the splash wait to the first screen drawn (the manual time)
-//   to_splash       the device set-up to the splash drawn on the first frame
+//   to_splash       the device set-up to the splash drawn on the first frame (its black)
+//   to_picture      the device set-up to the splash's picture drawn (on a later frame)
 //   setup           the frame the wait ends in, through Main's set-up (fonts, sheet, noise, ...)
 //   to_complete     the wait's end to the first screen built (Main's "complete")
 //   first_draw      drawing the frame that first shows that screen
@@ -24,6 +25,7 @@
 #include "AndroidMain.h"
 #include "GamePhone.h"
 #include "Main.h"
+#include "Preloader.h"
 #include "classes/managers/Save.h"
 #include "platform/backend/AppHost.h"
 #include "platform/core/Runtime.h"
@@ -41,6 +43,7 @@ using Millis = std::chrono::duration<double, std::milli>;
 
 struct Figures {
     double toSplash = 0;
+    double toPicture = 0;
     double setUp = 0;
     double toComplete = 0;
     double firstDraw = 0;
@@ -87,6 +90,7 @@ Figures startOnce(const fs::path& storage) {
             last = frameStart;
             host.frame(dt);
             if (frame == 0) f.toSplash = since(begin);
+            if (f.toPicture == 0 && entry->splash() && entry->splash()->picture()) f.toPicture = since(begin);
             else if (!setUpTaken) f.splashBusy += since(frameStart);
             if (setUpTaken && waitFrame < 0) waitFrame = frame;
             if (completeTaken) {
@@ -160,6 +164,7 @@ void BM_StartUp(benchmark::State& state) {
         }
         state.SetIterationTime(f.gap / 1000);
         sum.toSplash += f.toSplash;
+        sum.toPicture += f.toPicture;
         sum.setUp += f.setUp;
         sum.toComplete += f.toComplete;
         sum.firstDraw += f.firstDraw;
@@ -170,6 +175,7 @@ void BM_StartUp(benchmark::State& state) {
     fs::remove_all(storage);
     if (runs == 0) return;
     state.counters["to_splash"] = sum.toSplash / runs;
+    state.counters["to_picture"] = sum.toPicture / runs;
     state.counters["setup"] = sum.setUp / runs;
     state.counters["to_complete"] = sum.toComplete / runs;
     state.counters["first_draw"] = sum.firstDraw / runs;

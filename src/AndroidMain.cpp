@@ -54,20 +54,27 @@ void AndroidMain::onAddedToStage(Event&) {
 void AndroidMain::onFirstFrame(Event&) {
     removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onFirstFrame);
     DelayedCall::call(MAIN_DELAY_SECONDS, this, &AndroidMain::createMain);
-    // This frame draws the splash; the work ahead starts on the next.
+    // This frame draws the splash's black; the slow work starts on the next.
     addEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
 }
 
 void AndroidMain::onSplashFrame(Event&) {
     Stage* s = stage();
     if (!s) return;
-    if (!sheetRead_) {
-        ahead_.sheet = Embed::readSheet(s->stageWidth(), s->stageHeight());
-        sheetRead_ = true;
-        return;
+    switch (aheadStep_) {
+        case AheadStep::Picture:
+            if (splash_) splash_->showPicture();
+            aheadStep_ = AheadStep::Sheet;
+            break;
+        case AheadStep::Sheet:
+            ahead_.sheet = Embed::readSheet(s->stageWidth(), s->stageHeight());
+            aheadStep_ = AheadStep::Noise;
+            break;
+        case AheadStep::Noise:
+            ahead_.noise = BackgroundManager::makeNoise(s->stageWidth(), s->stageHeight());
+            removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
+            break;
     }
-    ahead_.noise = BackgroundManager::makeNoise(s->stageWidth(), s->stageHeight());
-    removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
 }
 
 void AndroidMain::createMain() {

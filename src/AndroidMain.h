@@ -9,8 +9,9 @@ class Preloader;
 
 // The entry sprite, the stage's child 0. It shows the splash, and a frame and a second later
 // makes the application controller beneath it; the splash goes when the first screen is up.
-// Meanwhile, once the splash has been drawn, it does the slow parts of the controller's
-// set-up ahead, one a frame, so that the first screen follows the wait quickly.
+// Meanwhile, once the splash's black has been drawn, it does the slow work one piece a frame:
+// the splash's picture, then the slow parts of the controller's set-up, so that the first
+// screen follows the wait quickly.
 class AndroidMain : public platform::Sprite {
 public:
     static constexpr double MAIN_DELAY_SECONDS = 1;
@@ -34,6 +35,7 @@ private:
 
     std::shared_ptr<Preloader> splash_;
     std::shared_ptr<Main> main_;
+    enum class AheadStep { Picture, Sheet, Noise };
+    AheadStep aheadStep_ = AheadStep::Picture;
     Main::HeadStart ahead_;
-    bool sheetRead_ = false;
 };

@@ -57,6 +57,13 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     ASSERT_NE(start.entry->splash(), nullptr);
     EXPECT_EQ(start.entry->getChildAt(0), start.entry->splash());
 
+    // The first frame shows the splash's black; its picture comes on the next.
+    platform::runtime().runFrame();
+    EXPECT_EQ(start.entry->splash()->picture(), nullptr);
+    EXPECT_EQ(start.stage->render().getPixel32(270, 480), 0xff000000u);
+    platform::runtime().runFrame();
+    EXPECT_EQ(start.stage->render().getPixel32(270, 480), 0xffcc2200u);
+
     // The splash picture (100 x 151) fits the 540 x 960 screen by its width and is centred.
     auto picture = start.entry->splash()->picture();
     ASSERT_NE(picture, nullptr);
@@ -66,7 +73,7 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     auto splashPixels = picture->bitmapData();
 
     // One frame, then a second, before Main is made.
-    platform::runtime().advanceMs(950);
+    platform::runtime().advanceMs(900);
     EXPECT_EQ(start.entry->main(), nullptr);
     ASSERT_TRUE(start.untilMain(5));
     auto main = start.entry->main();
@@ -128,15 +135,15 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
 }
 
 // The sheet decode and the noise, the slow parts of Main's set-up, are done on the splash's
-// frames after the first one has drawn it: files gone and a new seed after that first frame
-// show up in Main's set-up; two frames later they no longer do.
+// frames after the splash's picture: files gone and a new seed after the picture's frame show
+// up in Main's set-up; two frames later they no longer do.
 TEST(StartUp, TheSheetAndTheNoiseAreReadWhileTheSplashShows) {
     constexpr std::uint64_t kSeed = 11, kLaterSeed = 12;
     struct Row {
         int frames;  // run before the sheet's files go and the seed changes
         bool ahead;
     };
-    for (const Row row : {Row{1, false}, Row{3, true}}) {
+    for (const Row row : {Row{2, false}, Row{4, true}}) {
         SCOPED_TRACE(row.frames);
         Start start;
         phonetest::writeSheet(start.folders().application(), "4");
