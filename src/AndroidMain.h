@@ -10,7 +10,7 @@ class Preloader;
 // The entry sprite, the stage's child 0. It shows the splash, and a frame and a second later
 // makes the application controller beneath it; the splash goes when the first screen is up.
 // Meanwhile, once the splash's black has been drawn, it does the slow work one piece a frame:
-// the splash's picture, then the slow parts of the controller's set-up, so that the first
+// the splash's picture, then the slowest work of the controller's set-up, so that the first
 // screen follows the wait quickly.
 class AndroidMain : public platform::Sprite {
 public:

@@ -20,7 +20,7 @@ public:
     Main();
     ~Main() override;
 
-    // The slow parts of the set-up, done while the splash showed: the set-up's own steps take
+    // The slowest work of the set-up, done while the splash showed: the set-up's own steps take
     // them up in their turn (and do the work themselves for whatever is missing).
     struct HeadStart {
         Embed::Sheet sheet;

@@ -37,7 +37,7 @@ public:
         std::shared_ptr<platform::BitmapData> pixels;
     };
     // Reads the sheet of the density a stage of that size takes, ahead of init (the decode is
-    // the slow part of the start), changing nothing here.
+    // slow work at the start), changing nothing here.
     static Sheet readSheet(int stageWidth, int stageHeight);
 
     // Chooses the density and asset scale from Size (init it first), reads that density's

@@ -134,7 +134,7 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     EXPECT_EQ(Save::progress(), PackManager::progressString());
 }
 
-// The sheet decode and the noise, the slow parts of Main's set-up, are done on the splash's
+// The sheet decode and the noise, the slowest work of Main's set-up, are done on the splash's
 // frames after the splash's picture: files gone and a new seed after the picture's frame show
 // up in Main's set-up; two frames later they no longer do.
 TEST(StartUp, TheSheetAndTheNoiseAreReadWhileTheSplashShows) {

@@ -8,7 +8,7 @@
 // once at start with a fresh seed.
 class BackgroundManager {
 public:
-    // The noise for a stage of that size, made ahead of init (it is the slow part), drawing
+    // The noise for a stage of that size, made ahead of init (it is slow work), drawing
     // the seed init would have drawn.
     static std::shared_ptr<platform::BitmapData> makeNoise(int stageWidth, int stageHeight);
     // Makes the background (Size must be set up), or takes ahead when it was made for this
