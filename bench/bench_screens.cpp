@@ -1,11 +1,22 @@
-// The nearest thing to the puzzle screen mid-play that the runtime has today, at 1080 x 1920:
-// the game's noise background, a real pack clip playing 1080 wide, the clock with its marker
-// and the word grid with its bar and cover, as the game builds them. Each figure is also worth
-// reading as a multiple of BM_FullFrameCopy (one full-frame copy, in the same run).
+// The game's screens at 1080 x 1920, each figure also given as "floors": a multiple of
+// BM_FullFrameCopy (one full-frame copy) measured in the same run, which moves much less with
+// the machine's load than the times do.
+// - The puzzle screen mid-play: the game's noise background, a real pack clip playing 1080
+//   wide, the clock with its marker and the word grid with its bar and cover, as the game
+//   builds them.
+// - The pack screen as the real start shows it to a player who has closed the how-to-play
+//   slides: idle, and while a finger drags the cards to and fro.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
+
+#include "AndroidMain.h"
+#include "GamePhone.h"
+#include "Main.h"
 
 #include "classes/Embed.h"
 #include "classes/managers/BackgroundManager.h"
@@ -21,11 +32,57 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Stage.h"
 #include "platform/io/Files.h"
+#include "tesmo/strond/StateManager.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One full-frame copy, in ms: the median of this run's BM_FullFrameCopy figures, or measured
+// here when the run left them out.
+std::vector<double>& floorRuns() {
+    static std::vector<double> runs;
+    return runs;
+}
+
+double copyFramesMs(BitmapData& from, BitmapData& to, std::int64_t n) {
+    const auto begin = Clock::now();
+    for (std::int64_t i = 0; i < n; ++i) {
+        to.copyPixels(from, from.rect(), {0, 0});
+        benchmark::DoNotOptimize(to.surface());
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / double(n);
+}
+
+double floorMs() {
+    auto runs = floorRuns();
+    if (runs.empty()) {
+        BitmapData from(1080, 1920, false, 0xff336699), to(1080, 1920, false);
+        for (int i = 0; i < 5; ++i) runs.push_back(copyFramesMs(from, to, 200));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Times the benchmark's own loop: the figure in floors beside the time.
+class FloorCount {
+public:
+    explicit FloorCount(benchmark::State& state) : state_(state) {}
+    ~FloorCount() {
+        if (state_.iterations() == 0) return;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin_).count();
+        state_.counters["floors"] = ms / double(state_.iterations()) / floorMs();
+    }
+    FloorCount(const FloorCount&) = delete;
+    FloorCount& operator=(const FloorCount&) = delete;
+
+private:
+    benchmark::State& state_;
+    Clock::time_point begin_ = Clock::now();
+};
 
 struct Puzzle {
     std::shared_ptr<Stage> stage;
@@ -97,10 +154,14 @@ Puzzle buildPuzzle(bool withClip) {
 
 void BM_FullFrameCopy(benchmark::State& state) {
     BitmapData from(1080, 1920, false, 0xff336699), to(1080, 1920, false);
+    const auto begin = Clock::now();
     for (auto _ : state) {
         to.copyPixels(from, from.rect(), {0, 0});
         benchmark::DoNotOptimize(to.surface());
     }
+    if (state.iterations() > 0)
+        floorRuns().push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count() /
+                              double(state.iterations()));
 }
 BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -109,6 +170,7 @@ BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 void BM_PuzzlePlaying(benchmark::State& state) {
     auto p = buildPuzzle(true);
     p.stage->setPartialRedraw(state.range(0) != 0);
+    FloorCount floors(state);
     for (auto _ : state) {
         runtime().runFrame();
         benchmark::DoNotOptimize(p.stage->render().surface());
@@ -122,12 +184,96 @@ BENCHMARK(BM_PuzzlePlaying)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark:
 void BM_PuzzleWithoutClip(benchmark::State& state) {
     auto p = buildPuzzle(false);
     p.stage->setPartialRedraw(state.range(0) != 0);
+    FloorCount floors(state);
     for (auto _ : state) {
         runtime().runFrame();
         benchmark::DoNotOptimize(p.stage->render().surface());
     }
 }
 BENCHMARK(BM_PuzzleWithoutClip)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The real game, started once for the run and kept to its end (its services are process-wide, so
+// it is never taken down), on the pack screen with its cards in place.
+struct Game {
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<AndroidMain> entry;
+};
+
+Game* packScreen() {
+    static Game* game = [] {
+        fs::path storage = fs::temp_directory_path() / "bench-screens-game";
+        fs::remove_all(storage);
+        Files::setStorageRoot(storage);
+        Save::init();
+        Save::show_instructions(false);
+        benchphone::setUp(storage, 1080, 1920);
+        auto* g = new Game{Stage::create(1080, 1920), make<AndroidMain>()};
+        g->stage->addChildAt(g->entry, 0);
+        auto frame = [g] {
+            runtime().runFrame();
+            g->stage->render();
+        };
+        for (int i = 0; i < 600 && !(g->entry->main() && g->entry->main()->started()); ++i) frame();
+        // The cards load one after the other and the carousel settles.
+        for (int i = 0; i < 150; ++i) frame();
+        return g;
+    }();
+    return StateManager::currentStateName() == "ScreenPack" ? game : nullptr;
+}
+
+// A frame of the pack screen with nothing touched. partial as above.
+void BM_PackScreenIdle(benchmark::State& state) {
+    Game* game = packScreen();
+    if (!game) {
+        state.SkipWithError("the pack screen did not come up");
+        return;
+    }
+    game->stage->setPartialRedraw(state.range(0) != 0);
+    game->stage->invalidateFrame();
+    game->stage->render();
+    FloorCount floors(state);
+    for (auto _ : state) {
+        runtime().runFrame();
+        benchmark::DoNotOptimize(game->stage->render().surface());
+    }
+}
+BENCHMARK(BM_PackScreenIdle)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame of the pack screen while a finger, held down on the cards, moves 20 pixels a frame
+// to and fro across 600 pixels: every card moves every frame. changed: the share of frames
+// that drew anything.
+void BM_PackScreenDragging(benchmark::State& state) {
+    Game* game = packScreen();
+    if (!game) {
+        state.SkipWithError("the pack screen did not come up");
+        return;
+    }
+    Stage& stage = *game->stage;
+    stage.setPartialRedraw(state.range(0) != 0);
+    const double y = stage.stageHeight() / 2.0, from = 240;
+    double x = from, step = 20;
+    stage.pointerDown(x, y);
+    std::int64_t changed = 0;
+    {
+        FloorCount floors(state);
+        for (auto _ : state) {
+            x += step;
+            if (x <= from || x >= from + 600) step = -step;
+            stage.pointerMove(x, y);
+            runtime().runFrame();
+            benchmark::DoNotOptimize(stage.render().surface());
+            changed += stage.frameChanged();
+        }
+    }
+    stage.pointerUp(x, y);
+    // The cards glide back into place before the next run.
+    for (int i = 0; i < 90; ++i) {
+        runtime().runFrame();
+        stage.render();
+    }
+    if (state.iterations() > 0) state.counters["changed"] = double(changed) / double(state.iterations());
+}
+BENCHMARK(BM_PackScreenDragging)->ArgName("partial")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

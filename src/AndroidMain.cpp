@@ -2,11 +2,13 @@
 
 #include <sstream>
 
-#include "Main.h"
 #include "Preloader.h"
+#include "classes/Embed.h"
+#include "classes/managers/BackgroundManager.h"
 #include "classes/managers/packs/PackManager.h"
 #include "classes/screens/game/ScreenGame.h"
 #include "platform/backend/ScriptRunner.h"
+#include "platform/core/Stage.h"
 #include "platform/tween/DelayedCall.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -52,10 +54,34 @@ void AndroidMain::onAddedToStage(Event&) {
 void AndroidMain::onFirstFrame(Event&) {
     removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onFirstFrame);
     DelayedCall::call(MAIN_DELAY_SECONDS, this, &AndroidMain::createMain);
+    // This frame draws the splash's black; the slow work starts on the next.
+    addEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
+}
+
+void AndroidMain::onSplashFrame(Event&) {
+    Stage* s = stage();
+    if (!s) return;
+    switch (aheadStep_) {
+        case AheadStep::Picture:
+            if (splash_) splash_->showPicture();
+            aheadStep_ = AheadStep::Sheet;
+            break;
+        case AheadStep::Sheet:
+            ahead_.sheet = Embed::readSheet(s->stageWidth(), s->stageHeight());
+            aheadStep_ = AheadStep::Noise;
+            break;
+        case AheadStep::Noise:
+            ahead_.noise = BackgroundManager::makeNoise(s->stageWidth(), s->stageHeight());
+            removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
+            break;
+    }
 }
 
 void AndroidMain::createMain() {
+    // A wait shorter than the work ahead leaves the rest to the set-up itself.
+    removeEventListener(events::ENTER_FRAME, this, &AndroidMain::onSplashFrame);
     main_ = make<Main>();
+    main_->takeHeadStart(std::move(ahead_));
     main_->addEventListener(events::COMPLETE, this, &AndroidMain::onMainComplete);
     addChildAt(main_, 0);
 }

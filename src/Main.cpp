@@ -76,14 +76,14 @@ void Main::setUp() {
     Save::init();
     Lang::language(Save::language());
     Size::init(*stageShared);
-    Embed::init();
+    Embed::init(std::move(ahead_.sheet));
     // Only the iOS build keeps its clips for the run; the others unload a clip that leaves.
     SwfManager::setActive(Global::device == Global::DEVICE_IOS);
     SoundManager::useSettings([] { return Save::music_vol(); }, [] { return Save::sound_vol(); });
     SoundManager::init();
     // Clip frames play their sounds as effects, under the caps and settings like every other.
     MovieClip::setSoundHook(&SoundManager::playClipSound);
-    BackgroundManager::init(*this);
+    BackgroundManager::init(*this, std::move(ahead_.noise));
     AdvertManager::init(stageShared);
     AnalyticsManager::init();
     // The desktop's social network and push service stand in for the phone's extensions. This

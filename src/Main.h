@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "classes/Embed.h"
+#include "platform/core/Bitmap.h"
 #include "platform/core/DisplayObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/Signal.h"
@@ -17,6 +19,15 @@ class Main : public platform::Sprite {
 public:
     Main();
     ~Main() override;
+
+    // The slowest work of the set-up, done while the splash showed: the set-up's own steps take
+    // them up in their turn (and do the work themselves for whatever is missing).
+    struct HeadStart {
+        Embed::Sheet sheet;
+        std::shared_ptr<platform::BitmapData> noise;
+    };
+    // Before Main reaches the stage.
+    void takeHeadStart(HeadStart ahead) { ahead_ = std::move(ahead); }
 
     // The key-down handler: no key goes further; Back goes to the back target of the current
     // screen, or asks to leave on the pack screen.
@@ -55,6 +66,7 @@ private:
     static void switchAnimationsOff();
     static void onUncaughtError(const std::string& type, const std::string& message);
 
+    HeadStart ahead_;
     std::shared_ptr<UpdateManager> updateManager_;
     platform::ScopedConnection titleEnd_;
     bool completed_ = false;

@@ -35,7 +35,13 @@ void Preloader::onAddedToStage(Event&) {
     backdrop_->graphics().drawRect(0, 0, shortSide, longSide);
     backdrop_->graphics().endFill();
     addChild(backdrop_);
+}
 
+void Preloader::showPicture() {
+    if (pictureAsked_ || !stage() || !backdrop_) return;
+    pictureAsked_ = true;
+    const int w = device().screenWidth(), h = device().screenHeight();
+    const int shortSide = std::min(w, h), longSide = std::max(w, h);
     // Installed with the app; without it the splash is plain black.
     const auto bytes = Files::readBytes(Files::Root::Application, PICTURE_FOLDER + pictureName(w, h) + ".png");
     auto pixels = bytes ? decodeImage(std::span<const std::uint8_t>(*bytes)) : nullptr;

@@ -7,8 +7,9 @@
 #include "platform/core/Graphics.h"
 
 // The splash: one of the four installed splash pictures, chosen by the screen's size and
-// shape, fitted and centred over a black full-screen rectangle. It frees its picture when it
-// leaves the display.
+// shape, fitted and centred over a black full-screen rectangle. The rectangle shows at once;
+// the picture when its owner asks, once the black has been drawn (decoding it is slow). It
+// frees its picture when it leaves the display.
 class Preloader : public platform::Sprite {
 public:
     // Where the splash pictures lie in the application folder.
@@ -21,6 +22,10 @@ public:
     // "_small" for a long side of 512 pixels or less, else "_large". Either orientation.
     static std::string pictureName(int screenWidth, int screenHeight);
 
+    // Decodes the picture and shows it over the black, once, while on the display. Without
+    // its file the splash stays black.
+    void showPicture();
+
     // While shown (tests).
     std::shared_ptr<platform::Bitmap> picture() const { return picture_; }
 
@@ -30,4 +35,5 @@ private:
 
     std::shared_ptr<platform::Shape> backdrop_;
     std::shared_ptr<platform::Bitmap> picture_;
+    bool pictureAsked_ = false;
 };

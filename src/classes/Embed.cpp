@@ -35,13 +35,8 @@ struct PictureEntry {
 };
 using PictureIndex = std::map<std::string, PictureEntry, std::less<>>;
 
-// A frame's rectangle in the sheet, and how many of its pixels stand for one of the density's
-// own sheet (1 there; more in a sharper sheet).
-struct SheetFrame {
-    platform::Rectangle rect;
-    double density = 1;
-};
-using SheetIndex = std::map<std::string, SheetFrame, std::less<>>;
+using SheetFrame = Embed::SheetFrame;
+using SheetIndex = Embed::SheetIndex;
 
 struct Assets {
     SheetIndex frames;
@@ -50,6 +45,19 @@ struct Assets {
     std::string factor;
     double scale = 1;
 };
+
+struct Density {
+    std::string factor;
+    double scale;
+};
+
+// By the measured screen (Size's width and height).
+Density densityOf(int w, int h) {
+    int longSide = std::max(w, h);
+    if (longSide >= 960) return {"4", std::min(w / 768.0, h / 1024.0)};
+    if (longSide >= 480) return {"3", std::min(w / 384.0, h / 512.0)};
+    return {"2", std::min(w / 192.0, h / 256.0)};
+}
 
 Assets& assets() {
     static Assets a;
@@ -196,7 +204,7 @@ const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
 // density's sharper sheet, when there is one, is drawn at meta.density times the pixels, or a
 // frame's own density where its owners enlarge it further. One that does not read is reported
 // and the plain sheet serves.
-bool readSharperSheet(Assets& a) {
+bool readSharperSheet(Embed::Sheet& a) {
     const std::string rel = "embed/spritesheet_json_" + a.factor + "_hd.json";
     if (!Files::exists(Files::Root::Application, rel)) return false;
     auto json = readJson(rel);
@@ -214,7 +222,7 @@ bool readSharperSheet(Assets& a) {
         return false;
     }
     a.frames = std::move(frames);
-    a.sheet = std::move(sheet);
+    a.pixels = std::move(sheet);
     return true;
 }
 
@@ -234,24 +242,32 @@ std::shared_ptr<platform::Sprite> anchored(std::shared_ptr<platform::Bitmap> pic
 
 }  // namespace
 
-void Embed::init() {
+Embed::Sheet Embed::readSheet(int stageWidth, int stageHeight) {
+    const Size::Screen screen = Size::measure(stageWidth, stageHeight);
+    const Density density = densityOf(screen.width, screen.height);
+    Sheet sheet;
+    sheet.factor = density.factor;
+    sheet.sharper = density.scale > 1;
+    sheet.folder = Files::applicationRoot();
+    if (!sheet.sharper || !readSharperSheet(sheet)) {
+        sheet.frames = readIndex(readJson("embed/spritesheet_json_" + sheet.factor + ".json"));
+        sheet.pixels = decodeFile("embed/spritesheet_" + sheet.factor + ".png");
+    }
+    return sheet;
+}
+
+void Embed::init() { init(Sheet{}); }
+
+void Embed::init(Sheet ahead) {
     auto& a = assets();
-    int w = Size::stageWidth(), h = Size::stageHeight();
-    int longSide = std::max(w, h);
-    if (longSide >= 960) {
-        a.factor = "4";
-        a.scale = std::min(w / 768.0, h / 1024.0);
-    } else if (longSide >= 480) {
-        a.factor = "3";
-        a.scale = std::min(w / 384.0, h / 512.0);
-    } else {
-        a.factor = "2";
-        a.scale = std::min(w / 192.0, h / 256.0);
-    }
-    if (a.scale <= 1 || !readSharperSheet(a)) {
-        a.frames = readIndex(readJson("embed/spritesheet_json_" + a.factor + ".json"));
-        a.sheet = decodeFile("embed/spritesheet_" + a.factor + ".png");
-    }
+    Density density = densityOf(Size::stageWidth(), Size::stageHeight());
+    a.factor = density.factor;
+    a.scale = density.scale;
+    // Read ahead for another screen or another folder, it is not this start's.
+    if (ahead.factor != a.factor || ahead.sharper != (a.scale > 1) || ahead.folder != Files::applicationRoot())
+        ahead = readSheet(Size::stageWidth(), Size::stageHeight());
+    a.frames = std::move(ahead.frames);
+    a.sheet = std::move(ahead.pixels);
     a.pictures = readPictureIndex(a.factor);
     if (!registered(FontFutura::fontName) || !registered(ImpactFont::fontName))
         platform::Fonts::registerBundled((Files::applicationRoot() / "fonts").string());

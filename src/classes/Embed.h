@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,12 +29,32 @@ public:
     static constexpr const char* BTM_R = "btm_right";
     static constexpr const char* CENTER = "center";
 
+    // A frame's rectangle in the sheet, and how many of its pixels stand for one of the density's
+    // own sheet (1 there; more in a sharper sheet).
+    struct SheetFrame {
+        platform::Rectangle rect;
+        double density = 1;
+    };
+    using SheetIndex = std::map<std::string, SheetFrame, std::less<>>;
+    // One density's sheet and index as read from the application folder's embed/.
+    struct Sheet {
+        std::string factor;  // empty: nothing read
+        bool sharper = false;  // read for a phone above asset scale 1
+        std::filesystem::path folder;
+        SheetIndex frames;
+        std::shared_ptr<platform::BitmapData> pixels;
+    };
+    // Reads the sheet of the density a stage of that size takes, ahead of init (the decode is
+    // slow work at the start), changing nothing here.
+    static Sheet readSheet(int stageWidth, int stageHeight);
+
     // Chooses the density and asset scale from Size (init it first), reads that density's
-    // index and sheet and its pictures' index from the application folder's embed/, and
-    // registers the two fonts. A phone larger than the density's own screen (asset scale above
-    // 1) takes the density's sharper sheet (spritesheet_<density>_hd, drawn at the density its
-    // index's meta gives) when there is one. An index that does not read is reported and the
-    // plain assets serve.
+    // index and sheet and its pictures' index from the application folder's embed/ (the sheet
+    // unless ahead holds it), and registers the two fonts. A phone larger than the density's own
+    // screen (asset scale above 1) takes the density's sharper sheet (spritesheet_<density>_hd,
+    // drawn at the density its index's meta gives) when there is one. An index that does not read
+    // is reported and the plain assets serve.
+    static void init(Sheet ahead);
     static void init();
 
     // A new copy of a sheet frame, pixel snapping always on, shown at its size in the density's

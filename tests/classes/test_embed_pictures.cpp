@@ -4,22 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "support/game/Phone.h"
 #include "classes/Embed.h"
 #include "classes/managers/Size.h"
 #include "platform/core/Bitmap.h"
 #include "platform/core/Error.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/io/Files.h"
 #include "platform/text/Fonts.h"
 #include "support/Files.h"
 
 namespace {
 
 using phonetest::Phone;
+namespace fs = std::filesystem;
 
 struct ScreenCase {
     int width, height;
@@ -58,11 +62,50 @@ TEST(EmbedPicturesTest, ScreenSizesGiveTheStageScaleLengthsAndAssetDensity) {
         EXPECT_DOUBLE_EQ(marker->scaleX(), c.assetScale);
         EXPECT_DOUBLE_EQ(marker->scaleY(), c.assetScale);
 
+        // Measured ahead of init, for the work done before it, the same screen and density.
+        const Size::Screen ahead = Size::measure(c.width, c.height);
+        EXPECT_EQ(ahead.width, Size::stageWidth());
+        EXPECT_EQ(ahead.height, Size::stageHeight());
+        EXPECT_DOUBLE_EQ(ahead.scale, c.stageScale);
+        EXPECT_EQ(ahead.sf(200), c.sf200);
+        EXPECT_EQ(ahead.sf(-5), c.sfMinus5);
+        const Embed::Sheet sheet = Embed::readSheet(c.width, c.height);
+        EXPECT_EQ(sheet.factor, c.density);
+        ASSERT_NE(sheet.pixels, nullptr);
+        EXPECT_TRUE(sheet.frames.count("marker.png"));
+
         Size::update_borders(Size::sf(45));
         EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight() - Size::sf(45));
         Size::update_borders(0);
         EXPECT_EQ(Size::stageHeightAd(), Size::stageHeight());
     }
+}
+
+// A sheet read ahead is taken only by the start it was read for: this screen's density, from
+// this application folder; otherwise init reads its own.
+TEST(EmbedPicturesTest, InitTakesASheetReadAheadOnlyForItsOwnDensityAndFolder) {
+    Phone phone(540, 960);  // density 4
+    TempFolder elsewhere;
+    phonetest::writeSheet(elsewhere.path(), "4", {{"elsewhere", 3, 3, phonetest::solid(phonetest::kRed)}});
+    platform::Files::setApplicationRoot(elsewhere.path());
+    Embed::Sheet otherFolder = Embed::readSheet(540, 960);
+    platform::Files::setApplicationRoot(phone.folders.application());
+    Embed::Sheet otherDensity = Embed::readSheet(320, 480);
+    Embed::Sheet own = Embed::readSheet(960, 540);
+    const fs::path app = phone.folders.application();
+
+    Embed::init(std::move(otherFolder));
+    EXPECT_EQ(Embed::getAssetAsBitmap("elsewhere")->bitmapData()->width(), 0);
+    EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 4);
+    Embed::init(std::move(otherDensity));
+    EXPECT_EQ(Embed::asset_factor(), "4");
+    EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 4);
+    // Its own is taken as it is: the files are not read again.
+    fs::remove(app / "embed/spritesheet_4.png");
+    fs::remove(app / "embed/spritesheet_json_4.json");
+    Embed::init(std::move(own));
+    EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 4);
+    EXPECT_EQ(phone.faults.size(), 1u);  // the frame from elsewhere
 }
 
 TEST(EmbedPicturesTest, InitMakesBothFontsAvailable) {
@@ -428,3 +471,24 @@ TEST(EmbedPicturesTest, AMissingNameIsReportedAndAnEmptyPictureStandsIn) {
 }
 
 }  // namespace
+
+// Read ahead, the sharper sheet goes with the phone it was read for: a 1080 x 1920 start takes
+// it without reading again, and a sheet read for a phone of the same density at asset scale 1
+// is not taken there.
+TEST(EmbedPicturesTest, ASheetReadAheadIsTakenOnlyWhereItsSharpnessFits) {
+    Phone phone(1080, 1920);
+    installSharperSheet(phone, {{"density", 1.5}});
+    Embed::Sheet plain = Embed::readSheet(540, 960);
+    Embed::Sheet sharper = Embed::readSheet(1080, 1920);
+    EXPECT_FALSE(plain.sharper);
+    EXPECT_TRUE(sharper.sharper);
+
+    Embed::init(std::move(plain));
+    EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 6);
+    const fs::path app = phone.folders.application();
+    fs::remove(app / "embed/spritesheet_4_hd.png");
+    fs::remove(app / "embed/spritesheet_json_4_hd.json");
+    Embed::init(std::move(sharper));
+    EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 6);
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+}

@@ -17,6 +17,7 @@
 #include "classes/vexlo/ui/message/MessageDisplay.h"
 #include "Main.h"
 #include "Preloader.h"
+#include "classes/Embed.h"
 #include "classes/Global.h"
 #include "classes/managers/BackManager.h"
 #include "classes/managers/adverts/AdvertManager.h"
@@ -38,6 +39,7 @@
 #include "tesmo/mobile/updates/SwfManager.h"
 #include "support/ContentFolders.h"
 #include "support/ContentHost.h"
+#include "support/game/Phone.h"
 #include "tesmo/sound/SoundManager.h"
 #include "tesmo/strond/StateManager.h"
 
@@ -55,6 +57,13 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     ASSERT_NE(start.entry->splash(), nullptr);
     EXPECT_EQ(start.entry->getChildAt(0), start.entry->splash());
 
+    // The first frame shows the splash's black; its picture comes on the next.
+    platform::runtime().runFrame();
+    EXPECT_EQ(start.entry->splash()->picture(), nullptr);
+    EXPECT_EQ(start.stage->render().getPixel32(270, 480), 0xff000000u);
+    platform::runtime().runFrame();
+    EXPECT_EQ(start.stage->render().getPixel32(270, 480), 0xffcc2200u);
+
     // The splash picture (100 x 151) fits the 540 x 960 screen by its width and is centred.
     auto picture = start.entry->splash()->picture();
     ASSERT_NE(picture, nullptr);
@@ -64,7 +73,7 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     auto splashPixels = picture->bitmapData();
 
     // One frame, then a second, before Main is made.
-    platform::runtime().advanceMs(950);
+    platform::runtime().advanceMs(900);
     EXPECT_EQ(start.entry->main(), nullptr);
     ASSERT_TRUE(start.untilMain(5));
     auto main = start.entry->main();
@@ -123,6 +132,63 @@ TEST(StartUp, ServicesComeUpInOrderAndTheFirstScreenReplacesTheSplash) {
     PackManager::updateSave();
     EXPECT_FALSE(Save::progress().empty());
     EXPECT_EQ(Save::progress(), PackManager::progressString());
+}
+
+// The sheet decode and the noise, the slowest work of Main's set-up, are done on the splash's
+// frames after the splash's picture: files gone and a new seed after the picture's frame show
+// up in Main's set-up; two frames later they no longer do.
+TEST(StartUp, TheSheetAndTheNoiseAreReadWhileTheSplashShows) {
+    constexpr std::uint64_t kSeed = 11, kLaterSeed = 12;
+    struct Row {
+        int frames;  // run before the sheet's files go and the seed changes
+        bool ahead;
+    };
+    for (const Row row : {Row{2, false}, Row{4, true}}) {
+        SCOPED_TRACE(row.frames);
+        Start start;
+        phonetest::writeSheet(start.folders().application(), "4");
+        std::shared_ptr<platform::BitmapData> noise[2];
+        for (int i = 0; i < 2; ++i) {
+            platform::runtime().seedRandom(i == 0 ? kSeed : kLaterSeed);
+            noise[i] = BackgroundManager::makeNoise(540, 960);
+        }
+        platform::runtime().seedRandom(kSeed);
+        start.launch();
+        platform::runtime().advanceFrames(row.frames);
+        std::filesystem::remove(start.folders().application() / "embed/spritesheet_4.png");
+        std::filesystem::remove(start.folders().application() / "embed/spritesheet_json_4.json");
+        platform::runtime().seedRandom(kLaterSeed);
+        ASSERT_TRUE(start.untilMain());
+
+        // Without the files an empty picture stands in for the frame.
+        EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), row.ahead ? 4 : 0);
+        auto background = BackgroundManager::background();
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(start.entry->main()->getChildAt(0), background);
+        const auto& expected = *noise[row.ahead ? 0 : 1];
+        const auto& shown = *background->bitmapData();
+        ASSERT_EQ(shown.width(), 540);
+        ASSERT_EQ(shown.height(), 960);
+        int differing = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) differing += shown.getPixel32(x, y) != expected.getPixel32(x, y);
+        EXPECT_EQ(differing, 0);
+        ASSERT_TRUE(start.untilStarted());
+    }
+}
+
+TEST(StartUp, NoiseMadeForAnotherScreenIsNotTaken) {
+    auto stage = platform::Stage::create(960, 540);
+    Size::init(*stage);
+    auto holder = make<platform::Sprite>();
+    BackgroundManager::init(*holder, BackgroundManager::makeNoise(320, 480));
+    ASSERT_NE(BackgroundManager::background(), nullptr);
+    EXPECT_EQ(BackgroundManager::background()->bitmapData()->width(), 540);
+    EXPECT_EQ(BackgroundManager::background()->bitmapData()->height(), 960);
+    // Either way round, a stage gives the portrait screen.
+    auto ahead = BackgroundManager::makeNoise(960, 540);
+    BackgroundManager::init(*holder, ahead);
+    EXPECT_EQ(BackgroundManager::background()->bitmapData(), ahead);
 }
 
 TEST(StartUp, ADeeplyNestedDownloadIsRefusedAndTheStartGoesOnToThePackScreen) {

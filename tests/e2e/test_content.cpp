@@ -729,6 +729,7 @@ TEST_F(ContentCheck, StandAlonePicturesAreSharpOnA1080By1920Phone) {
     device().setScreen(1080, 1920, 160);
     auto splash = make<Preloader>();
     stage->addChild(splash);
+    splash->showPicture();
     ASSERT_TRUE(splash->picture());
     auto onStage = splash->picture()->getBounds(stage.get());
     EXPECT_LE(onStage.width, splash->picture()->bitmapData()->width() + 0.5);

@@ -5,18 +5,23 @@
 
 #include "platform/core/Stage.h"
 
+Size::Screen Size::measure(int stageWidth, int stageHeight) {
+    Screen s;
+    s.width = std::min(stageWidth, stageHeight);
+    s.height = std::max(stageWidth, stageHeight);
+    s.scale = std::min(double(s.width) / DESIGN_WIDTH, double(s.height) / DESIGN_HEIGHT);
+    return s;
+}
+
 void Size::init(const platform::Stage& stage) {
-    int w = stage.stageWidth(), h = stage.stageHeight();
-    stageWidth_ = std::min(w, h);
-    stageHeight_ = std::max(w, h);
-    stageScale_ = std::min(double(stageWidth_) / DESIGN_WIDTH, double(stageHeight_) / DESIGN_HEIGHT);
+    screen_ = measure(stage.stageWidth(), stage.stageHeight());
     update_borders(0);
 }
 
-void Size::update_borders(int new_pad) { stageHeightAd_ = stageHeight_ - new_pad; }
+void Size::update_borders(int new_pad) { stageHeightAd_ = screen_.height - new_pad; }
 
-int Size::sf(int value) {
-    double pixels = value * stageScale_;
+int Size::Screen::sf(int value) const {
+    double pixels = value * scale;
     // A product that is a whole number on paper may land a hair short of it in binary.
     return static_cast<int>(std::trunc(pixels + std::copysign(1e-9, pixels)));
 }

@@ -11,6 +11,16 @@ public:
     static constexpr int DESIGN_WIDTH = 400;
     static constexpr int DESIGN_HEIGHT = 700;
 
+    // What init measures on a stage of a given size, kept nowhere: for work done before init.
+    struct Screen {
+        int width = DESIGN_WIDTH;
+        int height = DESIGN_HEIGHT;
+        double scale = 1;
+        // As Size::sf on this screen.
+        int sf(int value) const;
+    };
+    static Screen measure(int stageWidth, int stageHeight);
+
     // Measures the screen: width is the shorter side, height the longer, whatever the
     // orientation; then no banner pad.
     static void init(const platform::Stage& stage);
@@ -19,18 +29,16 @@ public:
 
     // A design length in pixels: value x stageScale, the fraction cut toward zero. A fractional
     // length is cut before it is scaled (sf(7.9) is sf(7)).
-    static int sf(int value);
+    static int sf(int value) { return screen_.sf(value); }
 
     // min(stageWidth / 400, stageHeight / 700); 1 before init.
-    static double stageScale() { return stageScale_; }
-    static int stageWidth() { return stageWidth_; }
-    static int stageHeight() { return stageHeight_; }
+    static double stageScale() { return screen_.scale; }
+    static int stageWidth() { return screen_.width; }
+    static int stageHeight() { return screen_.height; }
     // stageHeight less the banner pad. Screens read it when they are built.
     static int stageHeightAd() { return stageHeightAd_; }
 
 private:
-    static inline double stageScale_ = 1;
-    static inline int stageWidth_ = DESIGN_WIDTH;
-    static inline int stageHeight_ = DESIGN_HEIGHT;
+    static inline Screen screen_{DESIGN_WIDTH, DESIGN_HEIGHT, 1};
     static inline int stageHeightAd_ = DESIGN_HEIGHT;
 };
