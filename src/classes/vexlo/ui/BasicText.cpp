@@ -58,10 +58,14 @@ void BasicText::updateText(std::string_view txt_str, const TextInfo& txt_info) {
 
 std::shared_ptr<platform::Bitmap> BasicText::bitmap() {
     int margin = Size::sf(8);
-    auto pixels = std::make_shared<platform::BitmapData>(static_cast<int>(textWidth() + margin),
-                                                         static_cast<int>(textHeight() + margin), true, 0);
-    pixels->draw(*this);
+    int w = static_cast<int>(textWidth() + margin), h = static_cast<int>(textHeight() + margin);
+    // Owners enlarge their labels (a long button grows to most of the screen's width): drawn at
+    // twice the pixels and shown at half scale, a label stays sharp where it is shown.
+    auto pixels = std::make_shared<platform::BitmapData>(w * kPixelDensity, h * kPixelDensity, true, 0);
+    pixels->draw(*this, platform::Matrix::scaling(kPixelDensity, kPixelDensity));
     auto picture = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Auto, true);
+    picture->setScaleX(1.0 / kPixelDensity);
+    picture->setScaleY(1.0 / kPixelDensity);
     disposeOnRemoval(*picture);
     return picture;
 }

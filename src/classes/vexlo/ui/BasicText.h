@@ -37,10 +37,11 @@ public:
     // A new text and options for the same field.
     void updateText(std::string_view txt_str, const TextInfo& txt_info = {});
 
-    // A new transparent picture of the field, (text width + sf(8)) x (text height + sf(8)),
-    // drawn at its top-left without the field's own scale; smoothed; freed the first time it
-    // leaves the display.
+    // A new transparent picture of the field, shown (text width + sf(8)) x (text height + sf(8))
+    // from kPixelDensity times those pixels, drawn at its top-left without the field's own
+    // scale; smoothed; freed the first time it leaves the display.
     std::shared_ptr<platform::Bitmap> bitmap();
+    static constexpr int kPixelDensity = 2;
 
     // Outside text made safe to put into the HTML of a field.
     static std::string escape(std::string_view outside_text);

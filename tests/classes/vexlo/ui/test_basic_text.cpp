@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "support/game/Phone.h"
@@ -195,8 +197,18 @@ TEST(BasicTextTest, BitmapIsTheUnscaledFieldWithAMarginAndIsFreedOnRemoval) {
     BasicText field("Label", {.maxWidth = 20});
     ASSERT_LT(field.scaleX(), 1);
     auto picture = field.bitmap();
-    EXPECT_EQ(picture->bitmapData()->width(), int(field.textWidth() + Size::sf(8)));
-    EXPECT_EQ(picture->bitmapData()->height(), int(field.textHeight() + Size::sf(8)));
+    const int w = int(field.textWidth() + Size::sf(8)), h = int(field.textHeight() + Size::sf(8));
+    EXPECT_DOUBLE_EQ(picture->width(), w);
+    EXPECT_DOUBLE_EQ(picture->height(), h);
+    // Twice the pixels it shows, so an owner that enlarges it keeps it sharp.
+    EXPECT_EQ(picture->bitmapData()->width(), w * BasicText::kPixelDensity);
+    EXPECT_EQ(picture->bitmapData()->height(), h * BasicText::kPixelDensity);
+    // ...and the text is drawn at that density, not in its top-left quarter.
+    int rightmostInk = -1;
+    for (int y = 0; y < picture->bitmapData()->height(); ++y)
+        for (int x = 0; x < picture->bitmapData()->width(); ++x)
+            if (picture->bitmapData()->getPixel32(x, y) >> 24) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, w);
     EXPECT_TRUE(picture->smoothing());
     EXPECT_GT(inkedPixels(*picture->bitmapData()), 0);
 
