@@ -10,6 +10,7 @@
 
 #include "platform/backend/AppHost.h"
 #include "platform/backend/Backends.h"
+#include "platform/backend/GraphicsDevice.h"
 #include "platform/backend/WindowFit.h"
 #include "platform/sound/Sound.h"
 
@@ -62,13 +63,28 @@ public:
         SDL_Rect area{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {0, 0, 0, 0};
         WindowFit fit = fitWindow(stageWidth, stageHeight, area.w, std::max(0, area.h - kTitleBarAllowance));
-        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
-                                       SDL_WINDOW_SHOWN));
-        if (!window_) return fail(error);
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-        // GL rasterised on the CPU costs far more than SDL's own copy to the window.
-        if (renderer_ && softwareGl()) renderer_.reset();
-        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        auto create = [&] {
+            window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width,
+                                           fit.height, SDL_WINDOW_SHOWN));
+            return window_ != nullptr;
+        };
+        if (!create()) return fail(error);
+        if (mayHaveGpu()) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+            // GL rasterised on the CPU costs far more than SDL's own copy to the window. A new
+            // window drops the GL context and driver the renderer made it take.
+            if (renderer_ && softwareGl()) {
+                renderer_.reset();
+                if (!create()) return fail(error);
+            }
+        }
+        if (!renderer_) {
+            // On X11 the window's own shared-memory picture; otherwise SDL would carry the
+            // software renderer's frame through a GL texture, loading GL after all.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
         if (!renderer_) return fail(error);
         // A window scaled down to fit the desktop filters rather than drops pixels.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
