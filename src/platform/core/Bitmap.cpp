@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/core/Renderer.h"
 
@@ -26,6 +27,13 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
     return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
 }
+
+// The remakeable pictures, for releaseIdle, and the count of its calls.
+std::vector<const BitmapData*>& remakeables() {
+    static std::vector<const BitmapData*> all;
+    return all;
+}
+std::uint64_t sweeps = 0;
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
@@ -57,24 +65,82 @@ std::shared_ptr<BitmapData> BitmapData::adopt(cairo_surface_t* surface, bool tra
 BitmapData::~BitmapData() { dispose(); }
 
 void BitmapData::dispose() {
+    forgetRemake();
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = nullptr;
     ++revision_;
 }
 
+void BitmapData::forgetRemake() const {
+    if (!remake_) return;
+    remake_ = nullptr;
+    auto& all = remakeables();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void BitmapData::setRemake(std::function<std::shared_ptr<BitmapData>()> remake) {
+    if (!surface_ || !remake) return;
+    if (!remake_) remakeables().push_back(this);
+    remake_ = std::move(remake);
+    lastUse_ = sweeps;
+}
+
+cairo_surface_t* BitmapData::pixels() const {
+    lastUse_ = sweeps;
+    if (surface_ || !remake_) return surface_;
+    std::shared_ptr<BitmapData> again;
+    try {
+        again = remake_();
+    } catch (...) {
+        again = nullptr;
+    }
+    if (again && again->surface_ && again->width_ == width_ && again->height_ == height_ &&
+        cairo_image_surface_get_format(again->surface_) ==
+            (transparent_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24)) {
+        surface_ = again->surface_;
+        again->surface_ = nullptr;
+    } else {
+        // Not the same picture any more: it stays freed rather than show something else.
+        forgetRemake();
+    }
+    return surface_;
+}
+
+void BitmapData::ownPixels() {
+    pixels();
+    forgetRemake();
+}
+
+void BitmapData::markShown() const { lastUse_ = sweeps; }
+
+int BitmapData::releaseIdle(int idleFrames) {
+    ++sweeps;
+    int released = 0;
+    for (const BitmapData* d : remakeables())
+        if (d->surface_ && sweeps - d->lastUse_ > std::uint64_t(std::max(idleFrames, 0))) {
+            cairo_surface_destroy(d->surface_);
+            d->surface_ = nullptr;
+            ++released;
+        }
+    return released;
+}
+
 std::size_t BitmapData::byteSize() const {
-    return surface_ ? static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) * height_ : 0;
+    cairo_surface_t* s = pixels();
+    return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * height_ : 0;
 }
 
 void BitmapData::markDirty() {
+    ownPixels();
     if (surface_) cairo_surface_mark_dirty(surface_);
     ++revision_;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    cairo_surface_flush(surface_);
-    auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* s = pixels();
+    if (!s || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    cairo_surface_flush(s);
+    auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
     if (!transparent_) return p | 0xff000000u;
@@ -82,6 +148,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    ownPixels();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     cairo_surface_flush(surface_);
     auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
@@ -91,6 +158,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 }
 
 void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
+    ownPixels();
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -104,7 +172,8 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest) {
-    if (!surface_ || !src.surface_) return;
+    ownPixels();
+    if (!surface_ || !src.pixels()) return;
     Rectangle s = srcRect.intersection(src.rect());
     if (s.isEmpty()) return;
     double dx = std::round(dest.x + (s.x - srcRect.x)), dy = std::round(dest.y + (s.y - srcRect.y));
@@ -119,6 +188,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
 }
 
 void BitmapData::draw(DisplayObject& source, const Matrix& m, std::optional<Rectangle> clip) {
+    ownPixels();
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     if (clip) {
@@ -131,7 +201,8 @@ void BitmapData::draw(DisplayObject& source, const Matrix& m, std::optional<Rect
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& m, bool smoothing) {
-    if (!surface_ || !source.surface_ || !m.isInvertible()) return;
+    ownPixels();
+    if (!surface_ || !source.pixels() || !m.isInvertible()) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -190,6 +261,7 @@ struct PerlinSource {
 
 void BitmapData::perlinNoise(double baseX, double baseY, int octaves, int seed, bool stitch, bool fractal,
                              unsigned channels, bool grayScale) {
+    ownPixels();
     if (!surface_ || width_ == 0 || height_ == 0) return;
     baseX = std::max(baseX, 1.0);
     baseY = std::max(baseY, 1.0);

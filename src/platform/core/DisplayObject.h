@@ -107,6 +107,8 @@ public:
     // False while drawing it again with nothing changed would give other pixels (a kept picture
     // is made on the next sight): the stage then draws it again next frame.
     virtual bool drawSettled() const { return true; }
+    // On screen this frame: pictures it draws keep their pixels at hand.
+    virtual void markShown() {}
     // Everything this object shows must be drawn again (its stacking or clipping changed).
     void invalidateSubtree() {
         ++subtreeRevision_;
