@@ -381,7 +381,9 @@ void Bitmap::drawContent(RenderContext& ctx) {
         cairo_set_matrix(cr, &m);
     }
     if (ctx.asMask) {
-        cairo_set_source_surface(cr, data_->surface(), 0, 0);
+        cairo_surface_t* pixels = data_->surface();
+        if (!pixels) return;
+        cairo_set_source_surface(cr, pixels, 0, 0);
         cairo_rectangle(cr, 0, 0, width_, height_);
         cairo_fill(cr);
         return;
@@ -396,10 +398,13 @@ void Bitmap::drawContent(RenderContext& ctx) {
 }
 
 void Bitmap::drawPicture(cairo_t* cr, double alpha, bool axis) {
+    // Null only when let-go pixels could not be made again.
+    cairo_surface_t* pixels = data_->surface();
+    if (!pixels) return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_save(cr);
-    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_set_source_surface(cr, pixels, 0, 0);
     bool unscaled = axis && std::fabs(std::fabs(m.xx) - 1) < 1e-3 && std::fabs(std::fabs(m.yy) - 1) < 1e-3;
     bool exact = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
     cairo_pattern_set_filter(cairo_get_source(cr),
@@ -456,6 +461,8 @@ void NineSlice::drawContent(RenderContext& ctx) {
 }
 
 void NineSlice::drawSlices(cairo_t* cr, double alpha) {
+    cairo_surface_t* pixels = data_->surface();
+    if (!pixels) return;
     double W = data_->width(), H = data_->height();
     double sx = scaleX(), sy = scaleY();
     // Draw in a space without the size of this sprite's own scale (its mirroring stays), so the
@@ -493,7 +500,7 @@ void NineSlice::drawSlices(cairo_t* cr, double alpha) {
             cairo_scale(cr, dw / sw, dh / sh);
             cairo_translate(cr, -srcX[c], -srcY[r]);
             // Each slice is its own pattern clamped to its edges: no bleed from the neighbour.
-            cairo_surface_t* sub = cairo_surface_create_for_rectangle(data_->surface(), srcX[c], srcY[r], sw, sh);
+            cairo_surface_t* sub = cairo_surface_create_for_rectangle(pixels, srcX[c], srcY[r], sw, sh);
             cairo_set_source_surface(cr, sub, srcX[c], srcY[r]);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);

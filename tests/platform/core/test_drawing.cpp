@@ -726,18 +726,41 @@ TEST(BitmapData, ALetGoPictureThatCannotBeMadeTheSameStaysFreed) {
         {"an opaque picture", [] { return std::make_shared<BitmapData>(6, 5, false, 0xff00ff00); }},
         {"a failure", []() -> std::shared_ptr<BitmapData> { throw std::runtime_error("no memory"); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto data = Remade::pattern(6, 5);
-        data->setRemake(c.remake);
-        auto stage = Stage::create(30, 20);
-        frames(*stage, kIdle);
-        auto picture = make<Bitmap>(data);
-        stage->addChild(picture);
-        EXPECT_EQ(stage->render().getPixel32(2, 2), 0xff000000u);  // the stage's colour
-        EXPECT_TRUE(data->disposed());
-        EXPECT_EQ(data->getPixel32(2, 2), 0u);
-    }
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<DisplayObject>(std::shared_ptr<BitmapData>)>>>
+        shows = {
+            {"bitmap", [](std::shared_ptr<BitmapData> d) { return make<Bitmap>(d); }},
+            {"scaled bitmap",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto b = make<Bitmap>(d, PixelSnapping::Never, true);
+                 b->setScaleX(2.5);
+                 return b;
+             }},
+            {"nine-slice panel",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto n = make<NineSlice>(d, Rectangle{2, 2, 2, 1});
+                 n->setScaleX(3);
+                 return n;
+             }},
+            {"bitmap fill",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto s = make<Shape>();
+                 s->graphics().beginBitmapFill(d);
+                 s->graphics().drawRect(0, 0, 6, 5);
+                 return s;
+             }},
+        };
+    for (const auto& c : cases)
+        for (const auto& [how, show] : shows) {
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
+            auto data = Remade::pattern(6, 5);
+            data->setRemake(c.remake);
+            auto stage = Stage::create(30, 20);
+            frames(*stage, kIdle);
+            stage->addChild(show(data));
+            EXPECT_EQ(stage->render().getPixel32(2, 2), 0xff000000u);  // the stage's colour
+            EXPECT_TRUE(data->disposed());
+            EXPECT_EQ(data->getPixel32(2, 2), 0u);
+        }
     // A picture disposed of while let go is never made again.
     Remade r;
     auto data = r.make();
