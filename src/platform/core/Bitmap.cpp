@@ -1,6 +1,9 @@
 #include "platform/core/Bitmap.h"
 
 #include <cairo.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -122,6 +125,10 @@ int BitmapData::releaseIdle(int idleFrames) {
             d->surface_ = nullptr;
             ++released;
         }
+#if defined(__GLIBC__)
+    // Large pictures often sit inside the allocator's heap, which keeps freed pages unless asked.
+    if (released > 0) malloc_trim(0);
+#endif
     return released;
 }
 
