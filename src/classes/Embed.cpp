@@ -68,14 +68,29 @@ void reportMissing(const std::string& what) {
     platform::reportUncaught(std::make_exception_ptr(std::out_of_range("no embedded picture named " + what)));
 }
 
-std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
-    auto bytes = Files::readBytes(Files::Root::Application, rel);
-    if (!bytes) return nullptr;
+platform::ImageLimits embedLimits() {
     // The sheet of the largest density is up to 4096 pixels square.
     platform::ImageLimits limits;
     limits.maxBytes = 64u << 20;
     limits.maxPixels = 4096u * 4096u;
-    return platform::decodeImage(*bytes, nullptr, limits);
+    return limits;
+}
+
+std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
+    auto bytes = Files::readBytes(Files::Root::Application, rel);
+    if (!bytes) return nullptr;
+    return platform::decodeImage(*bytes, nullptr, embedLimits());
+}
+
+// A stand-alone picture, which lets its pixels go while nothing shows it (a slide not turned
+// to yet) and decodes its file's bytes again when it shows.
+std::shared_ptr<platform::BitmapData> decodeRemakeable(const std::string& rel) {
+    auto bytes = Files::readBytes(Files::Root::Application, rel);
+    if (!bytes) return nullptr;
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    auto picture = platform::decodeImage(*kept, nullptr, embedLimits());
+    if (picture) picture->setRemake([kept] { return platform::decodeImage(*kept, nullptr, embedLimits()); });
+    return picture;
 }
 
 std::optional<nlohmann::json> readJson(const std::string& rel) {
@@ -359,7 +374,7 @@ std::shared_ptr<platform::Sprite> Embed::getEmbedAsSprite(std::string_view asset
     double scaleX = 1, scaleY = 1;
     if (auto entry = a.pictures.find(asset_name); entry != a.pictures.end()) {
         const PictureSource& source = sourceFor(entry->second, a.scale);
-        pixels = decodeFile("embed/" + source.file);
+        pixels = decodeRemakeable("embed/" + source.file);
         if (pixels && pixels->width() == source.w && pixels->height() == source.h) {
             scaleX = double(entry->second.w) / source.w;
             scaleY = double(entry->second.h) / source.h;
@@ -370,7 +385,7 @@ std::shared_ptr<platform::Sprite> Embed::getEmbedAsSprite(std::string_view asset
             pixels = nullptr;
         }
     }
-    if (!pixels) pixels = decodeFile("embed/" + file + ".png");
+    if (!pixels) pixels = decodeRemakeable("embed/" + file + ".png");
     if (!pixels) {
         reportMissing(file);
         pixels = std::make_shared<platform::BitmapData>(0, 0);

@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/AppHost.h"
 #include "platform/backend/Backends.h"
+#include "platform/backend/GraphicsDevice.h"
 #include "platform/backend/WindowFit.h"
 #include "platform/sound/Sound.h"
 
@@ -62,13 +64,38 @@ public:
         SDL_Rect area{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {0, 0, 0, 0};
         WindowFit fit = fitWindow(stageWidth, stageHeight, area.w, std::max(0, area.h - kTitleBarAllowance));
-        window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
-                                       SDL_WINDOW_SHOWN));
-        if (!window_) return fail(error);
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-        // GL rasterised on the CPU costs far more than SDL's own copy to the window.
-        if (renderer_ && softwareGl()) renderer_.reset();
-        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        auto create = [&] {
+            window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width,
+                                           fit.height, SDL_WINDOW_SHOWN));
+            return window_ != nullptr;
+        };
+        if (!create()) return fail(error);
+        if (mayHaveGpu()) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+            // GL rasterised on the CPU costs far more than SDL's own copy to the window. A new
+            // window drops the GL context and driver the renderer made it take.
+            if (renderer_ && softwareGl()) {
+                renderer_.reset();
+                if (!create()) return fail(error);
+            }
+        }
+        stageWidth_ = stageWidth;
+        stageHeight_ = stageHeight;
+        arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+        hand_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+        if (!renderer_) {
+            // On X11 the window's own shared-memory picture; otherwise SDL would carry the
+            // software renderer's frame through a GL texture, loading GL after all.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            bool x11 = driver && std::string_view(driver) == "x11";
+            if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // Unscaled, the frame goes straight into that picture: no texture holding a third copy.
+            if (x11 && fit.width == stageWidth && fit.height == stageHeight && SDL_GetWindowSurface(window_.get())) {
+                direct_ = true;
+                return true;
+            }
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
         if (!renderer_) return fail(error);
         // A window scaled down to fit the desktop filters rather than drops pixels.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -77,10 +104,6 @@ public:
         if (!texture_) return fail(error);
         // The frame is opaque; its alpha byte is not meaningful.
         SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-        arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
-        hand_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
-        stageWidth_ = stageWidth;
-        stageHeight_ = stageHeight;
         return true;
     }
 
@@ -91,6 +114,7 @@ public:
         if (!s || (!changed && !exposed_ && !reupload_)) return;
         unsigned char* data = cairo_image_surface_get_data(s);
         int stride = cairo_image_surface_get_stride(s);
+        if (direct_) return showDirect(data, stride, changed, regions);
         if (reupload_) {
             SDL_UpdateTexture(texture_.get(), nullptr, data, stride);
         } else if (changed) {
@@ -123,6 +147,32 @@ public:
     }
 
 private:
+    void showDirect(unsigned char* data, int stride, bool changed, const std::vector<Rectangle>& regions) {
+        // Asked for every time: SDL makes it anew when the window changes.
+        SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(data, stageWidth_, stageHeight_, 32, stride,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+        if (target && source) {
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            if (reupload_ || exposed_ || !changed) {
+                SDL_BlitSurface(source, nullptr, target, nullptr);
+                SDL_UpdateWindowSurface(window_.get());
+            } else {
+                std::vector<SDL_Rect> boxes;
+                for (auto& r : regions) {
+                    SDL_Rect box{int(r.x), int(r.y), int(r.width), int(r.height)};
+                    SDL_Rect at = box;
+                    SDL_BlitSurface(source, &box, target, &at);
+                    boxes.push_back(box);
+                }
+                SDL_UpdateWindowSurfaceRects(window_.get(), boxes.data(), int(boxes.size()));
+            }
+        }
+        SDL_FreeSurface(source);
+        reupload_ = false;
+        exposed_ = false;
+    }
+
     bool softwareGl() const {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return false;
@@ -149,6 +199,7 @@ private:
     SdlPtr<SDL_Cursor> arrow_, hand_;
     int stageWidth_ = 0, stageHeight_ = 0;
     bool handShown_ = false;
+    bool direct_ = false;  // the frame is copied into the window's own picture, without a renderer
     bool exposed_ = true;
     bool reupload_ = true;
 };

@@ -1,12 +1,16 @@
 #include "platform/core/Bitmap.h"
 
 #include <cairo.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/core/Renderer.h"
 
@@ -26,6 +30,13 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
     return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
 }
+
+// The remakeable pictures, for releaseIdle, and the count of its calls.
+std::vector<const BitmapData*>& remakeables() {
+    static std::vector<const BitmapData*> all;
+    return all;
+}
+std::uint64_t sweeps = 0;
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
@@ -57,24 +68,86 @@ std::shared_ptr<BitmapData> BitmapData::adopt(cairo_surface_t* surface, bool tra
 BitmapData::~BitmapData() { dispose(); }
 
 void BitmapData::dispose() {
+    forgetRemake();
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = nullptr;
     ++revision_;
 }
 
+void BitmapData::forgetRemake() const {
+    if (!remake_) return;
+    remake_ = nullptr;
+    auto& all = remakeables();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void BitmapData::setRemake(std::function<std::shared_ptr<BitmapData>()> remake) {
+    if (!surface_ || !remake) return;
+    if (!remake_) remakeables().push_back(this);
+    remake_ = std::move(remake);
+    lastUse_ = sweeps;
+}
+
+cairo_surface_t* BitmapData::pixels() const {
+    lastUse_ = sweeps;
+    if (surface_ || !remake_) return surface_;
+    std::shared_ptr<BitmapData> again;
+    try {
+        again = remake_();
+    } catch (...) {
+        again = nullptr;
+    }
+    if (again && again->surface_ && again->width_ == width_ && again->height_ == height_ &&
+        cairo_image_surface_get_format(again->surface_) ==
+            (transparent_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24)) {
+        surface_ = again->surface_;
+        again->surface_ = nullptr;
+    } else {
+        // Not the same picture any more: it stays freed rather than show something else.
+        forgetRemake();
+    }
+    return surface_;
+}
+
+void BitmapData::ownPixels() {
+    pixels();
+    forgetRemake();
+}
+
+void BitmapData::markShown() const { lastUse_ = sweeps; }
+
+int BitmapData::releaseIdle(int idleFrames) {
+    ++sweeps;
+    int released = 0;
+    for (const BitmapData* d : remakeables())
+        if (d->surface_ && sweeps - d->lastUse_ > std::uint64_t(std::max(idleFrames, 0))) {
+            cairo_surface_destroy(d->surface_);
+            d->surface_ = nullptr;
+            ++released;
+        }
+#if defined(__GLIBC__)
+    // Large pictures often sit inside the allocator's heap, which keeps freed pages unless asked.
+    if (released > 0) malloc_trim(0);
+#endif
+    return released;
+}
+
 std::size_t BitmapData::byteSize() const {
-    return surface_ ? static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) * height_ : 0;
+    cairo_surface_t* s = pixels();
+    return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * height_ : 0;
 }
 
 void BitmapData::markDirty() {
+    ownPixels();
     if (surface_) cairo_surface_mark_dirty(surface_);
     ++revision_;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    cairo_surface_flush(surface_);
-    auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* s = pixels();
+    if (!s || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    cairo_surface_flush(s);
+    auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
     if (!transparent_) return p | 0xff000000u;
@@ -82,6 +155,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    ownPixels();
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     cairo_surface_flush(surface_);
     auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
@@ -91,6 +165,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 }
 
 void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
+    ownPixels();
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -104,7 +179,8 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest) {
-    if (!surface_ || !src.surface_) return;
+    ownPixels();
+    if (!surface_ || !src.pixels()) return;
     Rectangle s = srcRect.intersection(src.rect());
     if (s.isEmpty()) return;
     double dx = std::round(dest.x + (s.x - srcRect.x)), dy = std::round(dest.y + (s.y - srcRect.y));
@@ -119,6 +195,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
 }
 
 void BitmapData::draw(DisplayObject& source, const Matrix& m, std::optional<Rectangle> clip) {
+    ownPixels();
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     if (clip) {
@@ -131,7 +208,8 @@ void BitmapData::draw(DisplayObject& source, const Matrix& m, std::optional<Rect
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& m, bool smoothing) {
-    if (!surface_ || !source.surface_ || !m.isInvertible()) return;
+    ownPixels();
+    if (!surface_ || !source.pixels() || !m.isInvertible()) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -190,6 +268,7 @@ struct PerlinSource {
 
 void BitmapData::perlinNoise(double baseX, double baseY, int octaves, int seed, bool stitch, bool fractal,
                              unsigned channels, bool grayScale) {
+    ownPixels();
     if (!surface_ || width_ == 0 || height_ == 0) return;
     baseX = std::max(baseX, 1.0);
     baseY = std::max(baseY, 1.0);
@@ -309,7 +388,9 @@ void Bitmap::drawContent(RenderContext& ctx) {
         cairo_set_matrix(cr, &m);
     }
     if (ctx.asMask) {
-        cairo_set_source_surface(cr, data_->surface(), 0, 0);
+        cairo_surface_t* pixels = data_->surface();
+        if (!pixels) return;
+        cairo_set_source_surface(cr, pixels, 0, 0);
         cairo_rectangle(cr, 0, 0, width_, height_);
         cairo_fill(cr);
         return;
@@ -324,10 +405,13 @@ void Bitmap::drawContent(RenderContext& ctx) {
 }
 
 void Bitmap::drawPicture(cairo_t* cr, double alpha, bool axis) {
+    // Null only when let-go pixels could not be made again.
+    cairo_surface_t* pixels = data_->surface();
+    if (!pixels) return;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_save(cr);
-    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_set_source_surface(cr, pixels, 0, 0);
     bool unscaled = axis && std::fabs(std::fabs(m.xx) - 1) < 1e-3 && std::fabs(std::fabs(m.yy) - 1) < 1e-3;
     bool exact = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
     cairo_pattern_set_filter(cairo_get_source(cr),
@@ -384,6 +468,8 @@ void NineSlice::drawContent(RenderContext& ctx) {
 }
 
 void NineSlice::drawSlices(cairo_t* cr, double alpha) {
+    cairo_surface_t* pixels = data_->surface();
+    if (!pixels) return;
     double W = data_->width(), H = data_->height();
     double sx = scaleX(), sy = scaleY();
     // Draw in a space without the size of this sprite's own scale (its mirroring stays), so the
@@ -421,7 +507,7 @@ void NineSlice::drawSlices(cairo_t* cr, double alpha) {
             cairo_scale(cr, dw / sw, dh / sh);
             cairo_translate(cr, -srcX[c], -srcY[r]);
             // Each slice is its own pattern clamped to its edges: no bleed from the neighbour.
-            cairo_surface_t* sub = cairo_surface_create_for_rectangle(data_->surface(), srcX[c], srcY[r], sw, sh);
+            cairo_surface_t* sub = cairo_surface_create_for_rectangle(pixels, srcX[c], srcY[r], sw, sh);
             cairo_set_source_surface(cr, sub, srcX[c], srcY[r]);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,9 +29,22 @@ public:
     Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
     // Frees the pixels; a freed picture draws nothing and its operations do nothing.
     void dispose();
-    bool disposed() const { return surface_ == nullptr; }
-    cairo_surface_t* surface() const { return surface_; }
+    bool disposed() const { return surface_ == nullptr && !remake_; }
+    // The pixels, made again first when they were let go (see setRemake).
+    cairo_surface_t* surface() const { return pixels(); }
     std::size_t byteSize() const;
+
+    // Pixels that can be made again, such as a decoded file's: while nothing shows or reads the
+    // picture, releaseIdle lets them go, and the next use makes them again with remake, which
+    // must give the same pixels at the same size (the revision stays). Changing the pixels ends it.
+    void setRemake(std::function<std::shared_ptr<BitmapData>()> remake);
+    bool remakeable() const { return bool(remake_); }
+    bool holdsPixels() const { return surface_ != nullptr; }
+    // Shown on screen this frame: keeps the pixels.
+    void markShown() const;
+    // Once a frame: lets go of the pixels of the remakeable pictures neither shown nor read in
+    // the last idleFrames calls, and says how many.
+    static int releaseIdle(int idleFrames);
 
     std::uint32_t getPixel32(int x, int y) const;
     void setPixel32(int x, int y, std::uint32_t argb);
@@ -54,11 +68,17 @@ public:
 
 private:
     BitmapData() = default;
+    cairo_surface_t* pixels() const;
+    // About to change the pixels: they are this picture's own from now on.
+    void ownPixels();
+    void forgetRemake() const;
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
-    cairo_surface_t* surface_ = nullptr;
+    mutable cairo_surface_t* surface_ = nullptr;
     std::uint64_t revision_ = 0;
+    mutable std::function<std::shared_ptr<BitmapData>()> remake_;
+    mutable std::uint64_t lastUse_ = 0;
 };
 
 enum class PixelSnapping { Never, Auto, Always };
@@ -78,6 +98,9 @@ public:
     void drawContent(RenderContext& ctx) override;
     std::uint64_t drawRevision() const override;
     bool drawSettled() const override { return !cache_.pending(); }
+    void markShown() override {
+        if (data_) data_->markShown();
+    }
 
 private:
     void drawPicture(cairo_t* cr, double alpha, bool axis);
@@ -103,6 +126,9 @@ public:
     void drawContent(RenderContext& ctx) override;
     std::uint64_t drawRevision() const override;
     bool drawSettled() const override { return !cache_.pending(); }
+    void markShown() override {
+        if (data_) data_->markShown();
+    }
 
 private:
     void drawSlices(cairo_t* cr, double alpha);

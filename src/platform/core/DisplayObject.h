@@ -115,6 +115,8 @@ public:
         (void)m;
         return std::nullopt;
     }
+    // On screen this frame: pictures it draws keep their pixels at hand.
+    virtual void markShown() {}
     // Everything this object shows must be drawn again (its stacking or clipping changed).
     void invalidateSubtree() {
         ++subtreeRevision_;

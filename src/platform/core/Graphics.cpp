@@ -267,8 +267,8 @@ void Graphics::draw(RenderContext& ctx) const {
                 cairo_set_source_rgba(cr, 0, 0, 0, 1);
                 cairo_fill(cr);
             } else if (g.bitmap) {
-                if (!g.bitmap->disposed()) {
-                    cairo_pattern_t* pat = cairo_pattern_create_for_surface(g.bitmap->surface());
+                if (cairo_surface_t* pixels = g.bitmap->disposed() ? nullptr : g.bitmap->surface()) {
+                    cairo_pattern_t* pat = cairo_pattern_create_for_surface(pixels);
                     cairo_matrix_t pm;
                     Matrix inv = g.bitmapMatrix.isInvertible() ? g.bitmapMatrix.inverted() : Matrix{};
                     cairo_matrix_init(&pm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);

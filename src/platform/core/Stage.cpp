@@ -221,6 +221,8 @@ void Stage::updateDrag() {
 
 namespace {
 std::uint64_t nextStamp = 0;  // across stages: a record from another stage is never current
+// About three seconds at the stage's frame rate: a picture swiped away and back keeps its pixels.
+constexpr int kFramesBeforeRelease = 90;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -391,6 +393,10 @@ BitmapData& Stage::render() {
     collectChanges(visits, backdrop, damage);
 
     Rectangle screen{0, 0, double(width_), double(height_)};
+    // Decoded pictures nothing shows for a while give their memory back until they show again.
+    for (auto& v : visits)
+        if (v.record.seq >= backdrop && !v.record.own.intersection(screen).isEmpty()) v.node->markShown();
+    BitmapData::releaseIdle(kFramesBeforeRelease);
     changed_.clear();
     if (!full) {
         for (auto& d : damage) {
@@ -428,7 +434,8 @@ BitmapData& Stage::render() {
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_paint(cr);
     }
-    FrameCull cull{stamp_, full ? nullptr : &changed_, std::max(backdrop, 0)};
+    // A full redraw culls against the screen too: what lies off it is not drawn (nor remade).
+    FrameCull cull{stamp_, &changed_, std::max(backdrop, 0)};
     setFrameCull(&cull);
     auto& kids = children();
     for (std::size_t i = 0; i < kids.size(); ++i) renderNode(cr, *kids[i], own, alpha());

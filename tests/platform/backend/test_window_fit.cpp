@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/backend/GraphicsDevice.h"
 #include "platform/backend/WindowFit.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 using namespace platform;
 
@@ -36,4 +40,29 @@ TEST(WindowFit, WindowPointsMapBackToStagePixels) {
     p = windowToStage(-40, 2000, 580, 1032, 1080, 1920);
     EXPECT_DOUBLE_EQ(p.x, 0);
     EXPECT_DOUBLE_EQ(p.y, 1919);
+}
+
+TEST(WindowFit, TriesGlOnlyWhereADeviceNodeCouldDrawIt) {
+    struct Case {
+        std::vector<std::string> nodes;  // made under the devices folder; a trailing / makes a folder
+        bool gpu;
+    };
+    const std::vector<Case> cases = {
+        {{}, false},                                   // a container or a bare server
+        {{"dri/"}, false},                             // the folder without a device in it
+        {{"dri/by-path/", "null", "fb0"}, false},      // nothing a GL driver draws with
+        {{"dri/card0"}, true},
+        {{"dri/renderD128"}, true},
+        {{"nvidia0", "nvidiactl"}, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder dev;
+        for (const auto& n : c.nodes) {
+            if (n.ends_with('/')) std::filesystem::create_directories(dev.path() / n);
+            else support::writeFile(dev.path() / n, "");
+        }
+        EXPECT_EQ(mayHaveGpu(dev.path()), c.gpu) << ::testing::PrintToString(c.nodes);
+    }
+    TempFolder none;
+    EXPECT_FALSE(mayHaveGpu(none.path() / "missing"));
 }

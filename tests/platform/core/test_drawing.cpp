@@ -3,7 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Bitmap.h"
 #include "platform/core/Graphics.h"
@@ -570,4 +573,205 @@ TEST(BitmapData, PerlinNoisePixelsStayTheSame) {
             for (int x = 0; x < c.w; ++x) h = (h ^ d.getPixel32(x, y)) * 1099511628211ull;
         EXPECT_EQ(h, c.sum) << c.w << "x" << c.h << " seed " << c.seed;
     }
+}
+
+namespace {
+// A picture with a pattern in every pixel, made again by its remake, which counts its calls.
+struct Remade {
+    int remakes = 0;
+    static std::shared_ptr<BitmapData> pattern(int w, int h) {
+        auto d = std::make_shared<BitmapData>(w, h, true, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) d->setPixel32(x, y, 0xff000000u | std::uint32_t(x * 40) << 16 | std::uint32_t(y * 30) << 8 | 0x40);
+        return d;
+    }
+    std::shared_ptr<BitmapData> make(int w = 6, int h = 5) {
+        auto d = pattern(w, h);
+        d->setRemake([this, w, h] {
+            ++remakes;
+            return pattern(w, h);
+        });
+        return d;
+    }
+};
+
+void frames(Stage& stage, int n) {
+    for (int i = 0; i < n; ++i) stage.render();
+}
+constexpr int kIdle = 100;  // more frames than a picture nothing shows keeps its pixels
+}  // namespace
+
+// A decoded picture nothing shows gives its pixels back, and shows the very same pixels again.
+TEST(BitmapData, APictureNothingShowsLetsItsPixelsGoAndShowsTheSameOnceBack) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&, std::shared_ptr<Bitmap>&)> hide, show;
+    };
+    const std::vector<Case> cases = {
+        {"off the stage", [](Stage&, std::shared_ptr<Bitmap>&) {},
+         [](Stage& s, std::shared_ptr<Bitmap>& b) { s.addChild(b); }},
+        {"hidden",
+         [](Stage& s, std::shared_ptr<Bitmap>& b) {
+             b->setVisible(false);
+             s.addChild(b);
+         },
+         [](Stage&, std::shared_ptr<Bitmap>& b) { b->setVisible(true); }},
+        {"off the screen, drawn in full frames too",
+         [](Stage& s, std::shared_ptr<Bitmap>& b) {
+             b->setX(500);
+             s.addChild(b);
+         },
+         [](Stage&, std::shared_ptr<Bitmap>& b) { b->setX(3.5); }},
+        {"scaled, shown from its device cache once back",
+         [](Stage& s, std::shared_ptr<Bitmap>& b) {
+             b->setScaleX(1.7);
+             b->setX(-100);
+             s.addChild(b);
+         },
+         [](Stage&, std::shared_ptr<Bitmap>& b) { b->setX(3.5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Remade r;
+        auto data = r.make();
+        auto picture = make<Bitmap>(data, PixelSnapping::Never, true);
+        auto stage = Stage::create(30, 20);
+        c.hide(*stage, picture);
+        std::uint64_t revision = data->revision();
+        for (int i = 0; i < kIdle; ++i) {
+            if (i % 10 == 0) stage->invalidateFrame();
+            stage->render();
+        }
+        EXPECT_FALSE(data->holdsPixels());
+        EXPECT_FALSE(data->disposed());
+        EXPECT_EQ(r.remakes, 0);
+
+        c.show(*stage, picture);
+        auto reference = make<Bitmap>(Remade::pattern(6, 5), PixelSnapping::Never, true);
+        auto same = Stage::create(30, 20);
+        c.hide(*same, reference);
+        c.show(*same, reference);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pixelsOf(stage->render()), pixelsOf(same->render())) << "frame " << i;
+        EXPECT_EQ(r.remakes, 1);
+        EXPECT_EQ(data->revision(), revision);
+        EXPECT_TRUE(data->holdsPixels());
+    }
+}
+
+TEST(BitmapData, APictureOnScreenKeepsItsPixels) {
+    Remade r;
+    auto data = r.make();
+    auto stage = Stage::create(30, 20);
+    auto picture = make<Bitmap>(data, PixelSnapping::Never, true);
+    picture->setScaleX(1.5);  // drawn from its device cache: the pixels are not read each frame
+    stage->addChild(picture);
+    frames(*stage, 3 * kIdle);
+    EXPECT_TRUE(data->holdsPixels());
+    EXPECT_EQ(r.remakes, 0);
+}
+
+// Once its pixels changed, a picture is its own: they are never let go nor replaced by a remake.
+TEST(BitmapData, ChangedPixelsAreKeptAndNeverRemade) {
+    auto other = std::make_shared<BitmapData>(6, 5, true, 0xff123456);
+    auto drawn = box("drawn", 0, 0, 2, 2);
+    const std::vector<std::pair<const char*, std::function<void(BitmapData&)>>> changes = {
+        {"setPixel32", [](BitmapData& d) { d.setPixel32(1, 1, 0xff123456); }},
+        {"fillRect", [](BitmapData& d) { d.fillRect({1, 1, 1, 1}, 0xff123456); }},
+        {"copyPixels", [&](BitmapData& d) { d.copyPixels(*other, {0, 0, 1, 1}, {1, 1}); }},
+        {"draw a picture", [&](BitmapData& d) { d.draw(*other, Matrix{1, 0, 0, 1, 1, 1}, false); }},
+        {"draw a display object", [&](BitmapData& d) { d.draw(*drawn, Matrix{1, 0, 0, 1, 1, 1}); }},
+        {"perlinNoise", [](BitmapData& d) { d.perlinNoise(4, 4, 1, 3, false, true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Remade r;
+        auto data = r.make();
+        change(*data);
+        std::uint32_t changed = data->getPixel32(1, 1);
+        EXPECT_NE(changed, Remade::pattern(6, 5)->getPixel32(1, 1));
+        EXPECT_FALSE(data->remakeable());
+        auto stage = Stage::create(30, 20);
+        frames(*stage, kIdle);
+        EXPECT_TRUE(data->holdsPixels());
+        EXPECT_EQ(data->getPixel32(1, 1), changed);
+        EXPECT_EQ(r.remakes, 0);
+    }
+}
+
+// A change to a picture whose pixels were let go starts from the remade pixels.
+TEST(BitmapData, ReadingOrChangingALetGoPictureRemakesItFirst) {
+    Remade r;
+    auto data = r.make();
+    auto stage = Stage::create(30, 20);
+    frames(*stage, kIdle);
+    ASSERT_FALSE(data->holdsPixels());
+    auto copy = std::make_shared<BitmapData>(6, 5, true, 0);
+    copy->copyPixels(*data, data->rect(), {0, 0});
+    EXPECT_EQ(pixelsOf(*copy), pixelsOf(*Remade::pattern(6, 5)));
+    EXPECT_EQ(r.remakes, 1);
+
+    frames(*stage, kIdle);
+    ASSERT_FALSE(data->holdsPixels());
+    data->setPixel32(0, 0, 0xffffffff);
+    auto expected = Remade::pattern(6, 5);
+    expected->setPixel32(0, 0, 0xffffffff);
+    EXPECT_EQ(pixelsOf(*data), pixelsOf(*expected));
+    EXPECT_EQ(r.remakes, 2);
+}
+
+TEST(BitmapData, ALetGoPictureThatCannotBeMadeTheSameStaysFreed) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<BitmapData>()> remake;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] { return nullptr; }},
+        {"another size", [] { return Remade::pattern(7, 5); }},
+        {"an opaque picture", [] { return std::make_shared<BitmapData>(6, 5, false, 0xff00ff00); }},
+        {"a failure", []() -> std::shared_ptr<BitmapData> { throw std::runtime_error("no memory"); }},
+    };
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<DisplayObject>(std::shared_ptr<BitmapData>)>>>
+        shows = {
+            {"bitmap", [](std::shared_ptr<BitmapData> d) { return make<Bitmap>(d); }},
+            {"scaled bitmap",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto b = make<Bitmap>(d, PixelSnapping::Never, true);
+                 b->setScaleX(2.5);
+                 return b;
+             }},
+            {"nine-slice panel",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto n = make<NineSlice>(d, Rectangle{2, 2, 2, 1});
+                 n->setScaleX(3);
+                 return n;
+             }},
+            {"bitmap fill",
+             [](std::shared_ptr<BitmapData> d) {
+                 auto s = make<Shape>();
+                 s->graphics().beginBitmapFill(d);
+                 s->graphics().drawRect(0, 0, 6, 5);
+                 return s;
+             }},
+        };
+    for (const auto& c : cases)
+        for (const auto& [how, show] : shows) {
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
+            auto data = Remade::pattern(6, 5);
+            data->setRemake(c.remake);
+            auto stage = Stage::create(30, 20);
+            frames(*stage, kIdle);
+            stage->addChild(show(data));
+            EXPECT_EQ(stage->render().getPixel32(2, 2), 0xff000000u);  // the stage's colour
+            EXPECT_TRUE(data->disposed());
+            EXPECT_EQ(data->getPixel32(2, 2), 0u);
+        }
+    // A picture disposed of while let go is never made again.
+    Remade r;
+    auto data = r.make();
+    auto stage = Stage::create(30, 20);
+    frames(*stage, kIdle);
+    data->dispose();
+    EXPECT_TRUE(data->disposed());
+    EXPECT_EQ(data->getPixel32(2, 2), 0u);
+    EXPECT_EQ(r.remakes, 0);
 }

@@ -11,7 +11,8 @@ class BitmapData;
 
 // Reads one picture file (PNG or JPEG) through the content lookup and hands its pixels, as a new
 // transparent picture, to signal on a later frame; null when the file will not decode. A path
-// that is in neither folder answers null at once, within load.
+// that is in neither folder answers null at once, within load. The picture keeps the file's
+// bytes and lets its pixels go while nothing shows it (BitmapData::setRemake).
 class BitmapFile {
 public:
     BitmapFile() = default;

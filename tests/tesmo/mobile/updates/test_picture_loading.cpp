@@ -8,6 +8,7 @@
 #include "support/ContentFolders.h"
 #include "support/ContentHost.h"
 #include "platform/core/Bitmap.h"
+#include "platform/core/Stage.h"
 #include "platform/image/ImageCodec.h"
 #include "tesmo/mobile/updates/BitmapFile.h"
 #include "tesmo/mobile/updates/IMGUpdate.h"
@@ -75,6 +76,24 @@ TEST_F(PictureLoadingTest, PictureFileDecodesOnALaterFrame) {
     ASSERT_EQ(got.calls, 1);
     ASSERT_TRUE(got.picture);
     expectOurPicture(*got.picture);
+}
+
+// Let go while nothing shows it, the picture comes back from the bytes it was loaded from, even
+// when the file has been replaced since (a content update).
+TEST_F(PictureLoadingTest, PictureFileLetGoComesBackTheSameFromItsOwnBytes) {
+    folders.installed("vexlos/cards/p1.png", pngText());
+    BitmapFile file;
+    Delivered got;
+    listen(file, got);
+    file.load("vexlos/cards/p1.png");
+    platform::runtime().advanceFrames(3);
+    ASSERT_TRUE(got.picture);
+    folders.installed("vexlos/cards/p1.png", "\x89PNG replaced");
+    auto stage = platform::Stage::create(8, 8);
+    for (int i = 0; i < 100; ++i) stage->render();
+    EXPECT_FALSE(got.picture->holdsPixels());
+    expectOurPicture(*got.picture);
+    EXPECT_TRUE(got.picture->holdsPixels());
 }
 
 TEST_F(PictureLoadingTest, PictureFileThatIsNoPictureGivesNoneLater) {
