@@ -36,6 +36,18 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Calls f(name, value) for each "name: value" declaration of a style attribute, both trimmed.
+template <class F>
+void forEachDeclaration(std::string_view decls, F&& f) {
+    while (!decls.empty()) {
+        auto semi = decls.find(';');
+        std::string_view decl = decls.substr(0, semi);
+        decls = semi == std::string_view::npos ? std::string_view{} : decls.substr(semi + 1);
+        auto colon = decl.find(':');
+        if (colon != std::string_view::npos) f(trim(decl.substr(0, colon)), trim(decl.substr(colon + 1)));
+    }
+}
+
 // Reads numbers in the SVG grammar: "-.5e-2", "1.2.3" (two numbers), separated by white space
 // and at most one comma.
 class Scanner {
@@ -578,19 +590,11 @@ struct Svg::Doc {
             std::string_view name = a.name();
             if (name != "style") property(st, own, name, a.value());
         }
-        if (auto s = n.attribute("style")) {
-            std::string_view decls = s.value();
-            while (!decls.empty()) {
-                auto semi = decls.find(';');
-                std::string_view decl = decls.substr(0, semi);
-                decls = semi == std::string_view::npos ? std::string_view{} : decls.substr(semi + 1);
-                auto colon = decl.find(':');
-                if (colon == std::string_view::npos) continue;
-                std::string_view value = trim(decl.substr(colon + 1));
+        if (auto s = n.attribute("style"))
+            forEachDeclaration(s.value(), [&](std::string_view name, std::string_view value) {
                 if (value.ends_with("!important")) value = trim(value.substr(0, value.size() - 10));
-                property(st, own, trim(decl.substr(0, colon)), value);
-            }
-        }
+                property(st, own, name, value);
+            });
     }
 
     double attr(pugi::xml_node n, const char* name, double fallback, double percentOf) const {
@@ -803,16 +807,7 @@ struct Svg::Doc {
                 if (auto a = s.attribute("color")) read("color", a.value());
                 if (auto a = s.attribute("stop-color")) read("stop-color", a.value());
                 if (auto a = s.attribute("stop-opacity")) read("stop-opacity", a.value());
-                if (auto a = s.attribute("style")) {
-                    std::string_view decls = a.value();
-                    while (!decls.empty()) {
-                        auto semi = decls.find(';');
-                        std::string_view decl = decls.substr(0, semi);
-                        decls = semi == std::string_view::npos ? std::string_view{} : decls.substr(semi + 1);
-                        auto colon = decl.find(':');
-                        if (colon != std::string_view::npos) read(trim(decl.substr(0, colon)), decl.substr(colon + 1));
-                    }
-                }
+                if (auto a = s.attribute("style")) forEachDeclaration(a.value(), read);
                 double offset = s.attribute("offset") ? fraction(s.attribute("offset").value()) : 0;
                 if (!stops.empty()) offset = std::max(offset, stops.back().offset);
                 c.a *= stopOpacity;
