@@ -82,15 +82,57 @@ std::shared_ptr<platform::BitmapData> decodeFile(const std::string& rel) {
     return platform::decodeImage(*bytes, nullptr, embedLimits());
 }
 
-// A stand-alone picture, which lets its pixels go while nothing shows it (a slide not turned
-// to yet) and decodes its file's bytes again when it shows.
+// A PNG's size and whether it decodes with alpha, from its header chunks (before any pixel
+// data): nullopt for anything else.
+struct PngShape {
+    int w = 0, h = 0;
+    bool alpha = false;
+};
+std::optional<PngShape> pngShape(const std::vector<std::uint8_t>& b) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 33 || !std::equal(kSignature, kSignature + 8, b.begin())) return std::nullopt;
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    auto typeIs = [&](std::size_t at, const char* t) { return std::equal(t, t + 4, b.begin() + at); };
+    if (!typeIs(12, "IHDR")) return std::nullopt;
+    PngShape shape{int(std::min<std::uint32_t>(be32(16), 1u << 30)), int(std::min<std::uint32_t>(be32(20), 1u << 30)),
+                   b[25] == 4 || b[25] == 6};
+    // A transparency chunk, which comes before the pixel data, gives any colour type alpha.
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        std::uint32_t length = be32(at);
+        if (typeIs(at + 4, "IDAT") || typeIs(at + 4, "IEND")) return shape;
+        if (typeIs(at + 4, "tRNS")) shape.alpha = true;
+        if (length > b.size() - at - 12) return std::nullopt;
+        at += 12 + std::size_t(length);
+    }
+    return std::nullopt;
+}
+
+// A stand-alone picture: decoded the first time it shows (of six slides one shows at first),
+// it lets its pixels go while nothing shows it and decodes its file's bytes again when it
+// shows. Bytes that do not decode after all are reported then, and the picture draws nothing.
 std::shared_ptr<platform::BitmapData> decodeRemakeable(const std::string& rel) {
     auto bytes = Files::readBytes(Files::Root::Application, rel);
     if (!bytes) return nullptr;
     auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
-    auto picture = platform::decodeImage(*kept, nullptr, embedLimits());
-    if (picture) picture->setRemake([kept] { return platform::decodeImage(*kept, nullptr, embedLimits()); });
-    return picture;
+    auto decode = [kept] { return platform::decodeImage(*kept, nullptr, embedLimits()); };
+    auto shape = pngShape(*kept);
+    const platform::ImageLimits limits = embedLimits();
+    if (!shape || shape->w < 1 || shape->h < 1 || std::uint64_t(shape->w) * std::uint64_t(shape->h) > limits.maxPixels) {
+        auto picture = decode();
+        if (picture) picture->setRemake(decode);
+        return picture;
+    }
+    auto reported = std::make_shared<bool>(false);
+    return platform::BitmapData::deferred(shape->w, shape->h, shape->alpha, [decode, reported, rel] {
+        auto picture = decode();
+        if (!picture && !*reported) {
+            *reported = true;
+            platform::reportUncaught(std::make_exception_ptr(std::runtime_error(rel + " does not decode")));
+        }
+        return picture;
+    });
 }
 
 std::optional<nlohmann::json> readJson(const std::string& rel) {

@@ -492,3 +492,40 @@ TEST(EmbedPicturesTest, ASheetReadAheadIsTakenOnlyWhereItsSharpnessFits) {
     EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 6);
     EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
 }
+
+// A stand-alone picture is decoded when it first shows, not when it is handed out; a file
+// whose header reads but whose pixels do not is reported then and shows nothing.
+TEST(EmbedPicturesTest, AStandAlonePictureIsDecodedWhenItFirstShows) {
+    Phone phone(1080, 1920);
+    installSharperSource(phone, kGoodIndex);
+    std::shared_ptr<platform::Sprite> holder;
+    auto picture = standAlone(holder);
+    ASSERT_TRUE(picture && picture->bitmapData());
+    EXPECT_FALSE(picture->bitmapData()->holdsPixels());
+    EXPECT_EQ(picture->bitmapData()->width(), 21);
+    EXPECT_DOUBLE_EQ(picture->width(), 14);
+    phone.stage->addChild(holder);
+    holder->setX(100);
+    holder->setY(100);
+    EXPECT_EQ(phone.render().getPixel32(100, 100), phonetest::kBlue);
+    EXPECT_TRUE(picture->bitmapData()->holdsPixels());
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+    phone.stage->removeChild(holder);
+
+    // The sharper file keeps its header and loses the rest of its pixel data.
+    auto bytes = platform::encodePng(platform::BitmapData(21, 9, true, phonetest::kBlue));
+    const std::string idat = "IDAT";
+    auto at = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.erase(at + 8, bytes.end());
+    support::writeBytes(phone.folders.application() / "embed/about1_4_hd.png", bytes);
+    auto broken = standAlone(holder);
+    EXPECT_TRUE(phone.faults.empty());
+    phone.stage->addChild(holder);
+    holder->setX(100);
+    holder->setY(100);
+    EXPECT_NE(phone.render().getPixel32(100, 100), phonetest::kBlue);
+    ASSERT_EQ(phone.faults.size(), 1u);
+    EXPECT_NE(phone.faults[0].find("about1_4_hd.png does not decode"), std::string::npos);
+    EXPECT_TRUE(broken->bitmapData()->disposed());
+}

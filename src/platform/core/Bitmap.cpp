@@ -65,6 +65,19 @@ std::shared_ptr<BitmapData> BitmapData::adopt(cairo_surface_t* surface, bool tra
     return d;
 }
 
+std::shared_ptr<BitmapData> BitmapData::deferred(int width, int height, bool transparent,
+                                                 std::function<std::shared_ptr<BitmapData>()> make) {
+    std::shared_ptr<BitmapData> d(new BitmapData());
+    if (width <= 0 || height <= 0 || !make) return d;
+    d->width_ = width;
+    d->height_ = height;
+    d->transparent_ = transparent;
+    d->remake_ = std::move(make);
+    d->lastUse_ = sweeps;
+    remakeables().push_back(d.get());
+    return d;
+}
+
 BitmapData::~BitmapData() { dispose(); }
 
 void BitmapData::dispose() {

@@ -39,6 +39,10 @@ public:
     // must give the same pixels at the same size (the revision stays). Changing the pixels ends it.
     void setRemake(std::function<std::shared_ptr<BitmapData>()> remake);
     bool remakeable() const { return bool(remake_); }
+    // A remakeable picture of a size known ahead (a file's header gives it) whose pixels are
+    // made by make at their first use, so a picture nothing shows yet costs no decode.
+    static std::shared_ptr<BitmapData> deferred(int width, int height, bool transparent,
+                                                std::function<std::shared_ptr<BitmapData>()> make);
     bool holdsPixels() const { return surface_ != nullptr; }
     // Shown on screen this frame: keeps the pixels.
     void markShown() const;

@@ -775,3 +775,40 @@ TEST(BitmapData, ALetGoPictureThatCannotBeMadeTheSameStaysFreed) {
     EXPECT_EQ(data->getPixel32(2, 2), 0u);
     EXPECT_EQ(r.remakes, 0);
 }
+
+// A picture made later is not made while nothing shows it, and once shown looks like the
+// picture made at once; one whose making fails draws nothing.
+TEST(BitmapData, ADeferredPictureIsMadeAtItsFirstShowing) {
+    int makes = 0;
+    auto data = BitmapData::deferred(6, 5, true, [&makes] {
+        ++makes;
+        return Remade::pattern(6, 5);
+    });
+    EXPECT_EQ(data->width(), 6);
+    EXPECT_EQ(data->height(), 5);
+    EXPECT_FALSE(data->holdsPixels());
+    EXPECT_FALSE(data->disposed());
+    auto picture = make<Bitmap>(data, PixelSnapping::Never, true);
+    picture->setX(3.5);
+    auto stage = Stage::create(30, 20);
+    frames(*stage, 3);
+    EXPECT_EQ(makes, 0);
+
+    stage->addChild(picture);
+    auto reference = make<Bitmap>(Remade::pattern(6, 5), PixelSnapping::Never, true);
+    reference->setX(3.5);
+    auto same = Stage::create(30, 20);
+    same->addChild(reference);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pixelsOf(stage->render()), pixelsOf(same->render())) << "frame " << i;
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(data->holdsPixels());
+
+    // Making it gives another size: it stays empty and says it is freed.
+    auto wrong = BitmapData::deferred(6, 5, true, [] { return Remade::pattern(7, 5); });
+    stage->removeChildren();
+    stage->addChild(make<Bitmap>(wrong, PixelSnapping::Never, true));
+    const auto blank = pixelsOf(Stage::create(30, 20)->render());
+    EXPECT_EQ(pixelsOf(stage->render()), blank);
+    EXPECT_TRUE(wrong->disposed());
+    EXPECT_TRUE(BitmapData::deferred(0, 5, true, [] { return Remade::pattern(1, 5); })->disposed());
+}
