@@ -109,13 +109,11 @@ std::optional<PngShape> pngShape(const std::vector<std::uint8_t>& b) {
     return std::nullopt;
 }
 
-// A stand-alone picture: decoded the first time it shows (of six slides one shows at first),
-// it lets its pixels go while nothing shows it and decodes its file's bytes again when it
-// shows. Bytes that do not decode after all are reported then, and the picture draws nothing.
-std::shared_ptr<platform::BitmapData> decodeRemakeable(const std::string& rel) {
-    auto bytes = Files::readBytes(Files::Root::Application, rel);
-    if (!bytes) return nullptr;
-    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+// A picture of a file's bytes: decoded the first time it shows or is read (of six slides one
+// shows at first), it lets its pixels go while idle and decodes the kept bytes again on next use.
+// Bytes that do not decode after all are reported once then, and the picture draws nothing.
+std::shared_ptr<platform::BitmapData> remakeableFrom(std::vector<std::uint8_t> bytes, const std::string& rel) {
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     auto decode = [kept] { return platform::decodeImage(*kept, nullptr, embedLimits()); };
     auto shape = pngShape(*kept);
     const platform::ImageLimits limits = embedLimits();
@@ -135,6 +133,12 @@ std::shared_ptr<platform::BitmapData> decodeRemakeable(const std::string& rel) {
     });
 }
 
+std::shared_ptr<platform::BitmapData> decodeRemakeable(const std::string& rel) {
+    auto bytes = Files::readBytes(Files::Root::Application, rel);
+    if (!bytes) return nullptr;
+    return remakeableFrom(std::move(*bytes), rel);
+}
+
 std::optional<nlohmann::json> readJson(const std::string& rel) {
     auto text = Files::readText(Files::Root::Application, rel);
     return text ? platform::parseJson(*text) : std::nullopt;
@@ -147,10 +151,8 @@ bool densityFits(const nlohmann::json* d) {
     return d && d->is_number() && d->get<double>() > 1 && d->get<double>() <= kMaxSheetDensity;
 }
 
-// The frames of a plain sheet, all of density 1. A sharper sheet (density given) gives each
-// frame that density or its own "density" member; one that is not a number above 1 and at most
-// kMaxSheetDensity empties the whole index.
-SheetIndex readIndex(const std::optional<nlohmann::json>& json, std::optional<double> density = std::nullopt) {
+// The frames of a plain sheet, all of density 1.
+SheetIndex readIndex(const std::optional<nlohmann::json>& json) {
     SheetIndex frames;
     const nlohmann::json* all = json ? platform::jsonMember(*json, "frames") : nullptr;
     if (!all || !all->is_object()) return frames;
@@ -160,10 +162,6 @@ SheetIndex readIndex(const std::optional<nlohmann::json>& json, std::optional<do
         SheetFrame& frame = frames[it.key()];
         frame.rect = {platform::jsonNumber(*f, "x"), platform::jsonNumber(*f, "y"), platform::jsonNumber(*f, "w"),
                       platform::jsonNumber(*f, "h")};
-        if (!density) continue;
-        const nlohmann::json* own = platform::jsonMember(it.value(), "density");
-        if (own && !densityFits(own)) return {};
-        frame.density = own ? own->get<double>() : *density;
     }
     return frames;
 }
@@ -172,6 +170,7 @@ SheetIndex readIndex(const std::optional<nlohmann::json>& json, std::optional<do
 constexpr std::size_t kMaxIndexedPictures = 64;
 constexpr std::size_t kMaxSources = 4;
 constexpr int kMaxPictureSide = 4096;
+constexpr std::size_t kMaxSheetFrames = 1024;
 
 bool plainName(std::string_view s) {
     return !s.empty() && s.size() <= 64 &&
@@ -257,29 +256,65 @@ const PictureSource& sourceFor(const PictureEntry& entry, double scale) {
     return entry.sources.back();
 }
 
+// A sharper sheet's frames are files of their own, each decoded only when a screen first asks
+// for it: {"meta": {"density"}, "frames": {"<name>.png": {"file": "spritesheet_<factor>_hd/<name>.png",
+// "w", "h", "density"?}}}. Throws, naming the fault, for an index that is not that.
+SheetIndex parseSharperIndex(const std::optional<nlohmann::json>& json, const std::string& factor) {
+    const nlohmann::json* meta = json ? platform::jsonMember(*json, "meta") : nullptr;
+    const nlohmann::json* density = meta ? platform::jsonMember(*meta, "density") : nullptr;
+    if (!densityFits(density)) throw std::runtime_error("its meta.density is not a number above 1 and at most 8");
+    const nlohmann::json* all = platform::jsonMember(*json, "frames");
+    if (!all || !all->is_object() || all->empty()) throw std::runtime_error("it lists no frames");
+    if (all->size() > kMaxSheetFrames) throw std::runtime_error("it lists too many frames");
+    const std::string folder = "spritesheet_" + factor + "_hd/";
+    SheetIndex frames;
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        const std::string& key = it.key();
+        if (key.size() < 5 || key.substr(key.size() - 4) != ".png" || !plainName(std::string_view(key).substr(0, key.size() - 4)))
+            throw std::runtime_error("a frame name is not lower case letters, digits and _");
+        if (!it.value().is_object() || platform::jsonString(it.value(), "file") != folder + key)
+            throw std::runtime_error(key + ": its file is not " + folder + key);
+        SheetFrame& frame = frames[key];
+        frame.file = "embed/" + folder + key;
+        frame.rect = {0, 0, double(side(it.value(), "w", key)), double(side(it.value(), "h", key))};
+        const nlohmann::json* own = platform::jsonMember(it.value(), "density");
+        if (own && !densityFits(own)) throw std::runtime_error(key + ": its density is not above 1 and at most 8");
+        frame.density = own ? own->get<double>() : density->get<double>();
+    }
+    return frames;
+}
+
 // A phone larger than its density's own screen shows sheet frames larger than drawn; the
 // density's sharper sheet, when there is one, is drawn at meta.density times the pixels, or a
-// frame's own density where its owners enlarge it further. One that does not read is reported
-// and the plain sheet serves.
+// frame's own density where its owners enlarge it further. An index that does not read is
+// reported and the plain sheet serves; a frame file that is missing or not the frame's size is
+// reported and that frame is missing. The files' bytes are read here (ahead, on the splash), their
+// pixels decoded at first use.
 bool readSharperSheet(Embed::Sheet& a) {
     const std::string rel = "embed/spritesheet_json_" + a.factor + "_hd.json";
     if (!Files::exists(Files::Root::Application, rel)) return false;
-    auto json = readJson(rel);
-    const nlohmann::json* meta = json ? platform::jsonMember(*json, "meta") : nullptr;
-    const nlohmann::json* density = meta ? platform::jsonMember(*meta, "density") : nullptr;
-    std::string fault;
-    if (!densityFits(density)) fault = "its meta.density is not a number above 1 and at most 8";
-    auto frames = fault.empty() ? readIndex(json, density->get<double>()) : SheetIndex{};
-    if (fault.empty() && frames.empty()) fault = "it lists no frames, or a frame's density is not above 1 and at most 8";
-    auto sheet = fault.empty() ? decodeFile("embed/spritesheet_" + a.factor + "_hd.png") : nullptr;
-    if (fault.empty() && !sheet) fault = "its sheet does not decode";
-    if (!fault.empty()) {
+    SheetIndex frames;
+    try {
+        frames = parseSharperIndex(readJson(rel), a.factor);
+    } catch (const std::runtime_error& e) {
         platform::reportUncaught(std::make_exception_ptr(
-            std::runtime_error(rel + " refused (" + fault + "): the plain sheet serves")));
+            std::runtime_error(rel + " refused (" + e.what() + "): the plain sheet serves")));
         return false;
     }
+    for (auto it = frames.begin(); it != frames.end();) {
+        SheetFrame& frame = it->second;
+        auto bytes = Files::readBytes(Files::Root::Application, frame.file);
+        std::optional<PngShape> shape = bytes ? pngShape(*bytes) : std::nullopt;
+        if (!shape || shape->w != int(frame.rect.width) || shape->h != int(frame.rect.height)) {
+            platform::reportUncaught(std::make_exception_ptr(std::runtime_error(
+                frame.file + (bytes ? " is not the frame its index gives" : " is missing") + ": that frame is missing")));
+            it = frames.erase(it);
+            continue;
+        }
+        frame.pixels = remakeableFrom(std::move(*bytes), frame.file);
+        ++it;
+    }
     a.frames = std::move(frames);
-    a.pixels = std::move(sheet);
     return true;
 }
 
@@ -348,13 +383,18 @@ std::shared_ptr<platform::Bitmap> Embed::getAssetAsBitmap(std::string_view asset
     auto frame = a.frames.find(std::string(asset_name) + ".png");
     std::shared_ptr<platform::BitmapData> pixels;
     double density = 1;
-    if (frame == a.frames.end() || !a.sheet) {
+    // A sharper frame is a picture of its own; a plain one a rectangle of the sheet.
+    const platform::BitmapData* source =
+        frame == a.frames.end() ? nullptr : frame->second.pixels ? frame->second.pixels.get() : a.sheet.get();
+    // A frame file that does not decode after all (reported then) is a missing frame.
+    if (source && frame->second.pixels && !source->surface()) source = nullptr;
+    if (!source) {
         reportMissing(std::string(asset_name));
         pixels = std::make_shared<platform::BitmapData>(0, 0);
     } else {
         const platform::Rectangle& r = frame->second.rect;
         pixels = std::make_shared<platform::BitmapData>(int(r.width), int(r.height), true, 0);
-        pixels->copyPixels(*a.sheet, r, {0, 0});
+        pixels->copyPixels(*source, r, {0, 0});
         density = frame->second.density;
     }
     auto bitmap = platform::make<platform::Bitmap>(pixels, platform::PixelSnapping::Always, smooth);

@@ -30,10 +30,13 @@ public:
     static constexpr const char* CENTER = "center";
 
     // A frame's rectangle in the sheet, and how many of its pixels stand for one of the density's
-    // own sheet (1 there; more in a sharper sheet).
+    // own sheet (1 there; more in a sharper sheet). A sharper sheet's frame is a file of its own:
+    // its picture, decoded at first use, and rect is the whole of it.
     struct SheetFrame {
         platform::Rectangle rect;
         double density = 1;
+        std::string file;
+        std::shared_ptr<platform::BitmapData> pixels;
     };
     using SheetIndex = std::map<std::string, SheetFrame, std::less<>>;
     // One density's sheet and index as read from the application folder's embed/.
@@ -45,7 +48,8 @@ public:
         std::shared_ptr<platform::BitmapData> pixels;
     };
     // Reads the sheet of the density a stage of that size takes, ahead of init (the decode is
-    // slow work at the start), changing nothing here.
+    // slow work at the start), changing nothing here. A sharper sheet's frames are only read as
+    // bytes, decoded when first asked for.
     static Sheet readSheet(int stageWidth, int stageHeight);
 
     // Chooses the density and asset scale from Size (init it first), reads that density's

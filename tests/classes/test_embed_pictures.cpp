@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,20 +311,29 @@ TEST(EmbedPicturesTest, NineSliceCornersShowAtSheetSizeOverTheStageScaleButNever
 // A sharper density "4" sheet: the marker at the meta's density, 6 x 3 (1.5 times 4 x 2), and
 // the panel at a density of its own, 80 x 80 (twice 40 x 40), its corners red around a blue
 // centre row and column 39.
+// The sharper frames: a 6 x 3 green marker and an 80 x 80 red panel crossed by a blue line,
+// each a file of its own.
+platform::BitmapData sharperMarker() { return platform::BitmapData(6, 3, true, phonetest::kGreen); }
+std::shared_ptr<platform::BitmapData> sharperPanel() {
+    auto panel = std::make_shared<platform::BitmapData>(80, 80, true, 0);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) panel->setPixel32(x, y, x != 39 && y != 39 ? phonetest::kRed : phonetest::kBlue);
+    return panel;
+}
+
 void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true,
                          const nlohmann::json& panelDensity = 2) {
-    platform::BitmapData sheet(90, 80, true, 0xFF808080);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 6; ++x) sheet.setPixel32(x, y, phonetest::kGreen);
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 80; ++x) sheet.setPixel32(8 + x, y, x != 39 && y != 39 ? phonetest::kRed : phonetest::kBlue);
     nlohmann::json index = {
         {"frames",
-         {{"marker.png", {{"frame", {{"x", 0}, {"y", 0}, {"w", 6}, {"h", 3}}}}},
-          {"panel.png", {{"frame", {{"x", 8}, {"y", 0}, {"w", 80}, {"h", 80}}}, {"density", panelDensity}}}}}};
+         {{"marker.png", {{"file", "spritesheet_4_hd/marker.png"}, {"w", 6}, {"h", 3}}},
+          {"panel.png", {{"file", "spritesheet_4_hd/panel.png"}, {"w", 80}, {"h", 80}, {"density", panelDensity}}}}}};
     if (!meta.is_null()) index["meta"] = meta;
     const auto& app = phone.folders.application();
-    if (withPicture) support::writeBytes(app / "embed/spritesheet_4_hd.png", platform::encodePng(sheet));
+    fs::remove_all(app / "embed/spritesheet_4_hd");
+    if (withPicture) {
+        support::writeBytes(app / "embed/spritesheet_4_hd/marker.png", platform::encodePng(sharperMarker()));
+        support::writeBytes(app / "embed/spritesheet_4_hd/panel.png", platform::encodePng(*sharperPanel()));
+    }
     support::writeFile(app / "embed/spritesheet_json_4_hd.json", index.dump());
     phone.faults.clear();
     Embed::init();
@@ -374,7 +384,6 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         {"density 1", {{"density", 1}}},
         {"density below 1", {{"density", 0.5}}},
         {"density past 8", {{"density", 9}}},
-        {"no sheet picture", {{"density", 1.5}}, false},
         {"a frame's density as text", {{"density", 1.5}}, true, "2"},
         {"a frame's density 0", {{"density", 1.5}}, true, 0},
     };
@@ -388,6 +397,88 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         ASSERT_TRUE(marker->bitmapData());
         EXPECT_EQ(marker->bitmapData()->width(), 4);
         EXPECT_DOUBLE_EQ(marker->scaleX(), Embed::asset_scale());
+    }
+}
+
+// A sharper frame is decoded when a screen first asks for it, not when the index is read; left
+// idle it lets its pixels go, and the next request decodes the same pixels again.
+TEST(EmbedPicturesTest, ASharperFrameDecodesOnlyWhenAskedForAndAgainAfterLettingGoWhenIdle) {
+    Phone phone(1080, 1920);
+    installSharperSheet(phone, {{"density", 1.5}});
+    Embed::Sheet sheet = Embed::readSheet(1080, 1920);
+    ASSERT_TRUE(sheet.frames.count("marker.png") && sheet.frames.count("panel.png"));
+    auto marker = sheet.frames.at("marker.png").pixels;
+    auto panel = sheet.frames.at("panel.png").pixels;
+    ASSERT_TRUE(marker && panel);
+    Embed::init(std::move(sheet));
+    EXPECT_FALSE(marker->holdsPixels());
+    EXPECT_FALSE(panel->holdsPixels());
+
+    const auto expected = sharperMarker();
+    auto samePixels = [&](const platform::BitmapData& got) {
+        if (got.width() != expected.width() || got.height() != expected.height()) return false;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                if (got.getPixel32(x, y) != expected.getPixel32(x, y)) return false;
+        return true;
+    };
+    auto first = Embed::getAssetAsBitmap("marker");
+    ASSERT_TRUE(first->bitmapData());
+    EXPECT_TRUE(samePixels(*first->bitmapData()));
+    EXPECT_TRUE(marker->holdsPixels());
+    EXPECT_FALSE(panel->holdsPixels());
+
+    for (int i = 0; i < 100; ++i) phone.render();
+    EXPECT_FALSE(marker->holdsPixels());
+    auto again = Embed::getAssetAsBitmap("marker");
+    ASSERT_TRUE(again->bitmapData());
+    EXPECT_TRUE(samePixels(*again->bitmapData()));
+    EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
+}
+
+// A frame file that is missing, not its index's size, or whose pixels do not decode is reported
+// once; that frame is then missing and the others serve.
+TEST(EmbedPicturesTest, ABrokenSharperFrameFileIsReportedOnceAndThatFrameIsMissing) {
+    auto undecodable = platform::encodePng(sharperMarker());
+    const std::string idat = "IDAT";
+    auto at = std::search(undecodable.begin(), undecodable.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, undecodable.end());
+    undecodable.erase(at + 8, undecodable.end());
+    struct Case {
+        const char* what;
+        std::optional<std::vector<std::uint8_t>> bytes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "is missing"},
+        {"another size", platform::encodePng(platform::BitmapData(5, 3, true, phonetest::kGreen)), "not the frame"},
+        {"not a picture", std::vector<std::uint8_t>{'n', 'o', 't'}, "not the frame"},
+        {"pixels that do not decode", undecodable, "does not decode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Phone phone(1080, 1920);
+        installSharperSheet(phone, {{"density", 1.5}});
+        const fs::path file = phone.folders.application() / "embed/spritesheet_4_hd/marker.png";
+        fs::remove(file);
+        if (c.bytes) support::writeBytes(file, *c.bytes);
+        phone.faults.clear();
+        Embed::init();
+        for (int i = 0; i < 2; ++i) {
+            auto marker = Embed::getAssetAsBitmap("marker");
+            ASSERT_TRUE(marker->bitmapData());
+            EXPECT_EQ(marker->bitmapData()->width(), 0);
+        }
+        auto reported = std::count_if(phone.faults.begin(), phone.faults.end(), [&](const std::string& f) {
+            return f.find("spritesheet_4_hd/marker.png") != std::string::npos && f.find(c.fault) != std::string::npos;
+        });
+        EXPECT_EQ(reported, 1);
+        phone.faults.clear();
+        auto panel = Embed::getAssetAsBitmap("panel");
+        ASSERT_TRUE(panel->bitmapData());
+        EXPECT_EQ(panel->bitmapData()->width(), 80);
+        EXPECT_EQ(panel->bitmapData()->getPixel32(0, 0), phonetest::kRed);
+        EXPECT_TRUE(phone.faults.empty()) << phone.faults.front();
     }
 }
 
@@ -486,7 +577,7 @@ TEST(EmbedPicturesTest, ASheetReadAheadIsTakenOnlyWhereItsSharpnessFits) {
     Embed::init(std::move(plain));
     EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 6);
     const fs::path app = phone.folders.application();
-    fs::remove(app / "embed/spritesheet_4_hd.png");
+    fs::remove_all(app / "embed/spritesheet_4_hd");
     fs::remove(app / "embed/spritesheet_json_4_hd.json");
     Embed::init(std::move(sharper));
     EXPECT_EQ(Embed::getAssetAsBitmap("marker")->bitmapData()->width(), 6);

@@ -54,9 +54,10 @@ const std::vector<std::string> standAlonePictures = {"about1", "about2", "about3
                                                      "about_support_image", "copyright"};
 
 const char* densityNames[] = {"2", "3", "4"};
-// The sheets: one per density, then density "4" again with 1.5 times the pixels.
+// The sheets: one per density, then density "4" again with 1.5 times the pixels, as frame files.
 const char* sheetNames[] = {"2", "3", "4", "4_hd"};
 constexpr int kSheets = 4;
+constexpr int kSharper = 3;
 
 struct Rect {
     int x, y, w, h;
@@ -95,6 +96,10 @@ protected:
                              {"id": "pack_mystery", "name": "Mystery Box", "pf": "500"}]})";
         generate(out_);
         for (int d = 0; d < kSheets; ++d) {
+            if (d == kSharper) {
+                readSharperFrames();
+                continue;
+            }
             sheets_[d] = decode(out_ / "embed" / (std::string("spritesheet_") + sheetNames[d] + ".png"));
             auto doc = nlohmann::json::parse(
                 readBytes(out_ / "embed" / (std::string("spritesheet_json_") + sheetNames[d] + ".json")));
@@ -105,6 +110,45 @@ protected:
             }
         }
     }
+    // The sharper frames are files of their own, each exactly its index's size; they are laid in
+    // a row of one picture here so every check reads them as it reads a sheet.
+    static void readSharperFrames() {
+        EXPECT_FALSE(fs::exists(out_ / "embed" / "spritesheet_4_hd.png"));
+        auto doc = nlohmann::json::parse(readBytes(out_ / "embed" / "spritesheet_json_4_hd.json"));
+        densities_[kSharper] = doc.at("meta").at("density").get<double>();
+        std::vector<std::pair<std::string, std::shared_ptr<platform::BitmapData>>> pictures;
+        for (auto& [key, value] : doc.at("frames").items()) {
+            const std::string file = value.at("file").get<std::string>();
+            EXPECT_EQ(file, "spritesheet_4_hd/" + key);
+            auto picture = decode(out_ / "embed" / file);
+            if (!picture) continue;
+            EXPECT_EQ(picture->width(), value.at("w").get<int>()) << key;
+            EXPECT_EQ(picture->height(), value.at("h").get<int>()) << key;
+            pictures.emplace_back(key, picture);
+        }
+        // Rows 8192 pixels wide, a clear gutter round each frame.
+        const int gutter = contentgen::sheetGutter;
+        int x = gutter, y = gutter, rowHeight = 0, width = 1;
+        std::map<std::string, Rect> at;
+        for (auto& [key, picture] : pictures) {
+            if (x + picture->width() + gutter > 8192 && x > gutter) {
+                x = gutter;
+                y += rowHeight + gutter;
+                rowHeight = 0;
+            }
+            at[key] = {x, y, picture->width(), picture->height()};
+            x += picture->width() + gutter;
+            width = std::max(width, x);
+            rowHeight = std::max(rowHeight, picture->height());
+        }
+        sheets_[kSharper] = std::make_shared<platform::BitmapData>(width, y + rowHeight + gutter, true, 0);
+        for (auto& [key, picture] : pictures) {
+            const Rect& r = at[key];
+            sheets_[kSharper]->copyPixels(*picture, picture->rect(), {double(r.x), double(r.y)});
+            frames_[kSharper][key] = r;
+        }
+    }
+
     static void TearDownTestSuite() {
         for (auto& s : sheets_) s.reset();
         fs::remove_all(content_);
@@ -133,8 +177,10 @@ TEST_F(SheetOutput, EveryFrameIsInEveryDensityInsideItsSheetWithAClearGutter) {
         SCOPED_TRACE(sheetNames[d]);
         ASSERT_TRUE(sheets_[d]);
         const auto& sheet = *sheets_[d];
-        EXPECT_LE(sheet.width(), contentgen::sheetMaxSide);
-        EXPECT_LE(sheet.height(), contentgen::sheetMaxSide);
+        if (d != kSharper) {
+            EXPECT_LE(sheet.width(), contentgen::sheetMaxSide);
+            EXPECT_LE(sheet.height(), contentgen::sheetMaxSide);
+        }
         for (const auto& name : requiredFrames) {
             Rect r = frame(d, name);
             ASSERT_GT(r.w, 0) << name << " missing";

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -67,8 +69,42 @@ BuiltSheet buildSheet(const Density& density) {
     return sheet;
 }
 
+namespace {
+
+bool plainFrameName(const std::string& s) {
+    return !s.empty() && s.size() <= 64 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+}  // namespace
+
+std::string buildSharperFrames(const std::function<void(const std::string&, const platform::BitmapData&)>& write) {
+    const std::string folder = std::string("spritesheet_") + sharperSheet.name + "/";
+    nlohmann::json index;
+    index["frames"] = nlohmann::json::object();
+    for (const auto& f : sheetFrames()) {
+        if (!plainFrameName(f.name)) throw std::runtime_error("frame name \"" + f.name + "\" is not plain");
+        const double scale = sharperFrameScale(f.name);
+        auto picture = paint::render(f.width, f.height, scale, f.draw);
+        const std::string file = folder + f.name + ".png";
+        write(file, *picture);
+        auto& entry = index["frames"][f.name + ".png"];
+        entry = {{"file", file}, {"w", picture->width()}, {"h", picture->height()}};
+        if (scale != sharperSheet.scale) entry["density"] = scale;
+    }
+    index["meta"] = {{"scale", sharperSheet.name}, {"density", sharperSheet.scale}};
+    return index.dump(1);
+}
+
 void writeSheets(const Context& ctx) {
-    for (const Density* density : {&densities[0], &densities[1], &densities[2], &sharperSheet}) {
+    // The sharper frames are files of their own, so the game decodes only those a screen shows.
+    std::string index = buildSharperFrames([&](const std::string& file, const platform::BitmapData& picture) {
+        auto png = platform::encodePng(picture);
+        if (png.empty()) throw std::runtime_error("cannot encode " + file);
+        writeFile(ctx, "embed/" + file, png);
+    });
+    writeText(ctx, std::string("embed/spritesheet_json_") + sharperSheet.name + ".json", index);
+    for (const Density* density : {&densities[0], &densities[1], &densities[2]}) {
         const Density& d = *density;
         BuiltSheet sheet = buildSheet(d);
         auto png = platform::encodePng(*sheet.picture);

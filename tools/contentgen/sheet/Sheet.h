@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ struct BuiltSheet {
 };
 BuiltSheet buildSheet(const Density& density);
 
-// Writes embed/spritesheet_<d>.png and embed/spritesheet_json_<d>.json for every density and
-// for the sharper sheet; each index's meta gives its density against density "4"'s own.
+// The sharper frames, each handed to write as "spritesheet_4_hd/<name>.png" with its picture;
+// gives their index: {"frames": {"<name>.png": {"file", "w", "h", "density"?}}, "meta": {"density"}}.
+std::string buildSharperFrames(const std::function<void(const std::string&, const platform::BitmapData&)>& write);
+
+// Writes embed/spritesheet_<d>.png and embed/spritesheet_json_<d>.json for every density, and
+// the sharper frames as embed/spritesheet_4_hd/<name>.png with embed/spritesheet_json_4_hd.json;
+// each index's meta gives its density against density "4"'s own.
 void writeSheets(const Context& ctx);
 
 }  // namespace contentgen
