@@ -322,10 +322,11 @@ std::shared_ptr<platform::BitmapData> sharperPanel() {
 }
 
 void installSharperSheet(Phone& phone, const nlohmann::json& meta, bool withPicture = true,
-                         const nlohmann::json& panelDensity = 2) {
+                         const nlohmann::json& panelDensity = 2,
+                         const nlohmann::json& markerFile = "spritesheet_4_hd/marker.png") {
     nlohmann::json index = {
         {"frames",
-         {{"marker.png", {{"file", "spritesheet_4_hd/marker.png"}, {"w", 6}, {"h", 3}}},
+         {{"marker.png", {{"file", markerFile}, {"w", 6}, {"h", 3}}},
           {"panel.png", {{"file", "spritesheet_4_hd/panel.png"}, {"w", 80}, {"h", 80}, {"density", panelDensity}}}}}};
     if (!meta.is_null()) index["meta"] = meta;
     const auto& app = phone.folders.application();
@@ -376,6 +377,7 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         nlohmann::json meta;
         bool withPicture = true;
         nlohmann::json panelDensity = 2;
+        nlohmann::json markerFile = "spritesheet_4_hd/marker.png";
     };
     const Case cases[] = {
         {"no meta", nullptr},
@@ -386,11 +388,14 @@ TEST(EmbedPicturesTest, ASharperSheetThatDoesNotReadIsReportedOnceAndThePlainShe
         {"density past 8", {{"density", 9}}},
         {"a frame's density as text", {{"density", 1.5}}, true, "2"},
         {"a frame's density 0", {{"density", 1.5}}, true, 0},
+        {"a frame's file outside its folder", {{"density", 1.5}}, true, 2, "../spritesheet_4.png"},
+        {"a frame's file of another name", {{"density", 1.5}}, true, 2, "spritesheet_4_hd/panel.png"},
+        {"a frame's file as a number", {{"density", 1.5}}, true, 2, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Phone phone(1080, 1920);
-        installSharperSheet(phone, c.meta, c.withPicture, c.panelDensity);
+        installSharperSheet(phone, c.meta, c.withPicture, c.panelDensity, c.markerFile);
         ASSERT_EQ(phone.faults.size(), 1u);
         EXPECT_NE(phone.faults[0].find("spritesheet_json_4_hd.json"), std::string::npos);
         auto marker = Embed::getAssetAsBitmap("marker");

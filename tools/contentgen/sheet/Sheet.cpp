@@ -39,12 +39,11 @@ double sharperFrameScale(const std::string& name) {
 }
 
 BuiltSheet buildSheet(const Density& density) {
-    const bool sharper = std::string_view(density.name) == sharperSheet.name;
     const auto& frames = sheetFrames();
     std::vector<std::shared_ptr<platform::BitmapData>> pictures;
     std::vector<PackSize> sizes;
     for (const auto& f : frames) {
-        pictures.push_back(paint::render(f.width, f.height, sharper ? sharperFrameScale(f.name) : density.scale, f.draw));
+        pictures.push_back(paint::render(f.width, f.height, density.scale, f.draw));
         sizes.push_back({pictures.back()->width(), pictures.back()->height()});
     }
     SheetLayout layout = packShelves(sizes, sheetGutter, sheetMaxSide);
@@ -58,12 +57,10 @@ BuiltSheet buildSheet(const Density& density) {
         sheet.picture->copyPixels(*pictures[i], pictures[i]->rect(), {double(r.x), double(r.y)});
         auto& entry = index["frames"][frames[i].name + ".png"];
         entry["frame"] = {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
-        if (sharper && sharperFrameScale(frames[i].name) != sharperSheet.scale)
-            entry["density"] = sharperFrameScale(frames[i].name);
     }
     index["meta"] = {{"image", std::string("spritesheet_") + density.name + ".png"},
                      {"scale", density.name},
-                     {"density", sharper ? sharperSheet.scale : 1.0},
+                     {"density", 1.0},
                      {"size", {{"w", layout.width}, {"h", layout.height}}}};
     sheet.index = index.dump(1);
     return sheet;

@@ -30,6 +30,7 @@ struct BuiltSheet {
     std::shared_ptr<platform::BitmapData> picture;
     std::string index;  // {"frames": {"<name>.png": {"frame": {x, y, w, h}}}, "meta": ...}
 };
+// One of the plain densities' sheets.
 BuiltSheet buildSheet(const Density& density);
 
 // The sharper frames, each handed to write as "spritesheet_4_hd/<name>.png" with its picture;
