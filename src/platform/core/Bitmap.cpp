@@ -31,10 +31,11 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
 }
 
-// The remakeable pictures, for releaseIdle, and the count of its calls.
+// The remakeable pictures, for releaseIdle, and the count of its calls. Never destroyed: a
+// picture held by another static may outlive it at exit and still unregister.
 std::vector<const BitmapData*>& remakeables() {
-    static std::vector<const BitmapData*> all;
-    return all;
+    static auto* all = new std::vector<const BitmapData*>;
+    return *all;
 }
 std::uint64_t sweeps = 0;
 }  // namespace
