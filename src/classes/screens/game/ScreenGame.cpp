@@ -1,4 +1,5 @@
 #include "classes/screens/game/ScreenGame.h"
+#include "classes/screens/game/ScreenWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -827,25 +828,11 @@ void ScreenGame::placeInPicture(MovieClip& clip) {
 
 // ---- work that ends with the screen ----
 
-std::function<void()> ScreenGame::step(Step s) {
-    std::weak_ptr<ScreenGame> weak = std::static_pointer_cast<ScreenGame>(self<ScreenGame>());
-    return [weak, s] {
-        if (auto me = weak.lock(); me && !me->released_) (me.get()->*s)();
-    };
-}
+std::function<void()> ScreenGame::step(Step s) { return screenwork::step<ScreenGame>(self<ScreenGame>(), s); }
 
 TweenHandle ScreenGame::slide(const std::shared_ptr<DisplayObject>& target, double seconds,
-                              std::vector<TweenValue> values, TweenOptions options) {
-    if (options.onComplete) {
-        std::weak_ptr<ScreenGame> weak = self<ScreenGame>();
-        options.onComplete = [weak, fn = std::move(options.onComplete)] {
-            if (auto me = weak.lock(); me && !me->released_) fn();
-        };
-    }
-    auto handle = Tween::to(target, seconds, std::move(values), std::move(options));
-    std::erase_if(tweens_, [](const TweenHandle& t) { return !t->active(); });
-    tweens_.push_back(handle);
-    return handle;
+                             std::vector<TweenValue> values, TweenOptions options) {
+    return screenwork::slide<ScreenGame>(self<ScreenGame>(), tweens_, target, seconds, std::move(values), std::move(options));
 }
 
 void ScreenGame::after(double seconds, std::function<void()> fn) {

@@ -1,4 +1,5 @@
 #include "classes/screens/game/ScreenGamePyramid.h"
+#include "classes/screens/game/ScreenWork.h"
 
 #include <cmath>
 
@@ -392,25 +393,11 @@ void ScreenGamePyramid::removeClip(std::shared_ptr<MovieClip>& clip, std::shared
     }
 }
 
-std::function<void()> ScreenGamePyramid::step(Step s) {
-    std::weak_ptr<ScreenGamePyramid> weak = self<ScreenGamePyramid>();
-    return [weak, s] {
-        if (auto me = weak.lock(); me && !me->released_) (me.get()->*s)();
-    };
-}
+std::function<void()> ScreenGamePyramid::step(Step s) { return screenwork::step<ScreenGamePyramid>(self<ScreenGamePyramid>(), s); }
 
 TweenHandle ScreenGamePyramid::slide(const std::shared_ptr<DisplayObject>& target, double seconds,
-                                     std::vector<TweenValue> values, TweenOptions options) {
-    if (options.onComplete) {
-        std::weak_ptr<ScreenGamePyramid> weak = self<ScreenGamePyramid>();
-        options.onComplete = [weak, fn = std::move(options.onComplete)] {
-            if (auto me = weak.lock(); me && !me->released_) fn();
-        };
-    }
-    auto handle = Tween::to(target, seconds, std::move(values), std::move(options));
-    std::erase_if(tweens_, [](const TweenHandle& t) { return !t->active(); });
-    tweens_.push_back(handle);
-    return handle;
+                                    std::vector<TweenValue> values, TweenOptions options) {
+    return screenwork::slide<ScreenGamePyramid>(self<ScreenGamePyramid>(), tweens_, target, seconds, std::move(values), std::move(options));
 }
 
 void ScreenGamePyramid::release() {
