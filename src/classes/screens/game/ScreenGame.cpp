@@ -577,7 +577,7 @@ void ScreenGame::ask_signin() {
 
 void ScreenGame::solve_host_loaded(std::shared_ptr<MovieClip> clip) {
     host_clip_ = clip;
-    const double w = stageW(), had = Size::stageHeightAd();
+    const double w = stageW();
     double h0 = clip->height(), w0 = clip->width();
     if (h0 > 0 && w0 > 0) {
         double s = std::min((Size::stageHeight() - timerBottom() + 0.2 * h0) / h0, 0.6 * w / w0);
@@ -585,16 +585,7 @@ void ScreenGame::solve_host_loaded(std::shared_ptr<MovieClip> clip) {
         clip->setScaleY(s);
     }
     clip->setX(-clip->getBounds(this).x + clip->x());
-    clip->setY(had);
-    if (play_anim_)
-        clip->gotoAndStop(1);
-    else
-        clip->gotoAndStop(clip->totalFrames());
-    addChildAt(clip, 0);
-    bool anim = play_anim_;
-    slide(clip, 0.75, {{"y", had - 0.65 * clip->height()}}, {.delay = 3, .onComplete = [clip, anim] {
-                                                                  if (anim) clip->gotoAndPlay(2);
-                                                              }});
+    riseResultHost(clip, 0.65, 3);
     clipLoad_.start("anim/message_correct", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
 }
 
@@ -679,7 +670,6 @@ void ScreenGame::on_time_up() {
 
 void ScreenGame::wrong_host_loaded(std::shared_ptr<MovieClip> clip) {
     host_clip_ = clip;
-    const double had = Size::stageHeightAd();
     double h0 = clip->height();
     if (h0 > 0) {
         double s = (Size::stageHeight() - timerBottom()) / h0;
@@ -687,16 +677,7 @@ void ScreenGame::wrong_host_loaded(std::shared_ptr<MovieClip> clip) {
         clip->setScaleY(s);
     }
     clip->setX(std::trunc((stageW() - clip->width()) / 2));
-    clip->setY(had);
-    if (play_anim_)
-        clip->gotoAndStop(1);
-    else
-        clip->gotoAndStop(clip->totalFrames());
-    addChildAt(clip, 0);
-    bool anim = play_anim_;
-    slide(clip, 0.75, {{"y", had - 0.8 * clip->height()}}, {.delay = 1, .onComplete = [clip, anim] {
-                                                                 if (anim) clip->gotoAndPlay(2);
-                                                             }});
+    riseResultHost(clip, 0.8, 1);
     clipLoad_.start("anim/message_wrong", play_anim_, [this](std::shared_ptr<MovieClip> c) { result_loaded(std::move(c)); });
 }
 
@@ -824,6 +805,22 @@ void ScreenGame::placeInPicture(MovieClip& clip) {
     clip.setScaleY(IMG_SCALE());
     clip.setX(0);
     clip.setY(0);
+}
+
+// A result host waits below the banner line on its first frame (its last with animations off),
+// then rises after delay to show rise of its height, and plays on from frame 2 once up.
+void ScreenGame::riseResultHost(const std::shared_ptr<MovieClip>& clip, double rise, double delay) {
+    const double had = Size::stageHeightAd();
+    clip->setY(had);
+    if (play_anim_)
+        clip->gotoAndStop(1);
+    else
+        clip->gotoAndStop(clip->totalFrames());
+    addChildAt(clip, 0);
+    bool anim = play_anim_;
+    slide(clip, 0.75, {{"y", had - rise * clip->height()}}, {.delay = delay, .onComplete = [clip, anim] {
+                                                                 if (anim) clip->gotoAndPlay(2);
+                                                             }});
 }
 
 // ---- work that ends with the screen ----

@@ -173,6 +173,7 @@ private:
                                 std::vector<platform::TweenValue> values, platform::TweenOptions options = {});
     void after(double seconds, std::function<void()> fn);
     std::function<void()> step(Step s);
+    void riseResultHost(const std::shared_ptr<platform::MovieClip>& clip, double rise, double delay);
     void release();
     void removeClip(std::shared_ptr<platform::MovieClip>& clip, std::shared_ptr<platform::Sprite>& mask, bool unload);
 
