@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RefusedHost.h"
+#include "support/game/RunGame.h"
 #include "AndroidMain.h"
 #include "classes/Global.h"
 #include "classes/managers/CurrencyManager.h"
@@ -108,17 +108,8 @@ Outcome runGame(const fs::path& dir, const std::string& script, int w, int h) {
     std::ofstream(dir / "script.txt") << script;
     // A run before this one leaves its last screen behind: "waitfor screen" must see this run's.
     StateManager::reset();
-    const std::string savedHost = Global::asset_url;
-    Global::asset_url = refusedHost();
-    std::vector<std::string> args = {"--headless", "--screen", std::to_string(w) + "x" + std::to_string(h),
-                                     "--seed",     "11",       "--script",
-                                     (dir / "script.txt").string(), "--storage", (dir / "storage").string(),
-                                     "--app",      kApp.string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    auto parsed = platform::parseLaunchOptions(views);
     Outcome out;
-    if (parsed.options)
-        out.code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
+    out.code = gametest::runWholeGame(kApp, dir, w, h);
     if (!PackManager::packVec.empty()) {
         auto& pack = PackManager::packVec[0];
         for (int r = 0; r < PackInstance::ROUNDS; ++r)
@@ -127,7 +118,6 @@ Outcome runGame(const fs::path& dir, const std::string& script, int w, int h) {
         out.fund = pack.packScore();
         out.coins = CurrencyManager::currency();
     }
-    Global::asset_url = savedHost;
     return out;
 }
 

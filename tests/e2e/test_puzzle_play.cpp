@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RefusedHost.h"
+#include "support/game/RunGame.h"
 #include "AndroidMain.h"
 #include "classes/Global.h"
 #include "classes/managers/Save.h"
@@ -94,19 +94,9 @@ GameRun runGame(const fs::path& dir, const std::string& script, int w, int h) {
         std::string expected = CurrencyText::formatAmount(std::to_string(PackManager::packVec[0].packScore()));
         return screen->prizeTotal()->field()->text() == expected ? std::string("saved") : screen->prizeTotal()->field()->text();
     });
-    const std::string savedHost = Global::asset_url;
-    Global::asset_url = refusedHost();
-    std::vector<std::string> args = {"--headless", "--screen", std::to_string(w) + "x" + std::to_string(h),
-                                     "--seed",     "11",       "--script",
-                                     (dir / "script.txt").string(), "--storage", (dir / "storage").string(),
-                                     "--app",      kApp.string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    auto parsed = platform::parseLaunchOptions(views);
     GameRun run;
-    if (parsed.options)
-        run.code = platform::runApp(*parsed.options, [](platform::Stage&) { return platform::make<AndroidMain>(); });
+    run.code = gametest::runWholeGame(kApp, dir, w, h);
     run.saved = PackManager::packVec.empty() ? "" : PackManager::packVec[0].saveStr();
-    Global::asset_url = savedHost;
     for (const char* check : {"level", "spent", "fund"}) platform::ScriptRunner::removeCheck(check);
     return run;
 }
